@@ -1,0 +1,47 @@
+// Loading a map file: open it, measure it in two passes, refuse it when too large, otherwise paint it
+// into the map picture and fill the search grid in a third pass.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/Canvas.h"
+#include "search/Pole.h"
+
+namespace trovanka {
+
+// The window's texts for the two refusals.
+inline constexpr const char* kZpravaChybaCteni = "Vyskytla se chyba při čtení souboru!";
+inline constexpr const char* kZpravaChybneRozmery = "Chybné rozměry (Větší než 255x255)!";
+inline constexpr int kMaxRozmer = 255;
+
+// The map's size in cells; 0 until the first map is measured.
+struct RozmeryMapy {
+    std::int32_t sirka = 0;
+    std::int32_t vyska = 0;
+};
+
+enum class VysledekNacteni {
+    NelzeOtevrit,    // the file could not be opened (or is no regular file); nothing changed
+    ChybneRozmery,   // measured wider or higher than kMaxRozmer; nothing painted, grid emptied
+    Namalovano,      // painted; the grid holds the map
+};
+
+struct Nacteni {
+    VysledekNacteni vysledek;
+    // The message to show the user, empty after a painting.
+    std::string zprava;
+    // The area the painted cells cover (sirka * krokx, vyska * kroky); set only after a painting.
+    int sirkaObrazu = 0;
+    int vyskaObrazu = 0;
+};
+
+// Loads the map file `path`: updates `rozmery` as each pass goes, paints every cell into the canvas
+// that `platno()` returns (asked for only when painting starts), and fills `pole` with the map.
+// A failure after the file was opened throws EInOutError with `rozmery` holding the counts reached
+// and `pole` empty; the file is closed on every path.
+Nacteni nactiMapu(const std::string& path, RozmeryMapy& rozmery, const std::function<Canvas&()>& platno,
+                  Pole& pole);
+
+}  // namespace trovanka

@@ -1,0 +1,1 @@
+# The window-system platform pieces: filled in with the widgets.

@@ -1,0 +1,1 @@
+# The window: filled in with the window's sources.
