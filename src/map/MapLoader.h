@@ -16,12 +16,6 @@ inline constexpr const char* kZpravaChybaCteni = "Vyskytla se chyba při čtení
 inline constexpr const char* kZpravaChybneRozmery = "Chybné rozměry (Větší než 255x255)!";
 inline constexpr int kMaxRozmer = 255;
 
-// The map's size in cells; 0 until the first map is measured.
-struct RozmeryMapy {
-    std::int32_t sirka = 0;
-    std::int32_t vyska = 0;
-};
-
 enum class VysledekNacteni {
     NelzeOtevrit,    // the file could not be opened (or is no regular file); nothing changed
     ChybneRozmery,   // measured wider or higher than kMaxRozmer; nothing painted, grid emptied
@@ -37,11 +31,12 @@ struct Nacteni {
     int vyskaObrazu = 0;
 };
 
-// Loads the map file `path`: updates `rozmery` as each pass goes, paints every cell into the canvas
-// that `platno()` returns (asked for only when painting starts), and fills `pole` with the map.
-// A failure after the file was opened throws EInOutError with `rozmery` holding the counts reached
-// and `pole` empty; the file is closed on every path.
-Nacteni nactiMapu(const std::string& path, RozmeryMapy& rozmery, const std::function<Canvas&()>& platno,
-                  Pole& pole);
+// Loads the map file `path` (a name in the system's bytes): measures it into `sirka` (width) and `vyska`
+// (height) as each pass goes, paints every cell into the canvas that `platno()` returns (asked for only
+// when painting starts), and fills `pole` with the map. A failure after the file was opened throws
+// EInOutError, with `sirka` and `vyska` holding the counts reached and `pole` empty; the file is closed
+// on every path.
+Nacteni nactiMapu(const std::string& path, std::int32_t& sirka, std::int32_t& vyska,
+                  const std::function<Canvas&()>& platno, Pole& pole);
 
 }  // namespace trovanka
