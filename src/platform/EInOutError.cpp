@@ -26,4 +26,7 @@ std::string ioErrorText(int errorCode) {
 EInOutError::EInOutError(int errorCode, std::string path)
     : std::runtime_error(ioErrorText(errorCode)), errorCode_(errorCode), path_(std::move(path)) {}
 
+EInOutError::EInOutError(int errorCode, std::string path, const std::string& message)
+    : std::runtime_error(message), errorCode_(errorCode), path_(std::move(path)) {}
+
 }  // namespace trovanka

@@ -11,14 +11,16 @@ namespace trovanka {
 std::string ioErrorText(int errorCode);
 
 class EInOutError : public std::runtime_error {
-public:
+  public:
     // what() is ioErrorText(errorCode); path names the file the operation was on.
     EInOutError(int errorCode, std::string path);
+    // The same error with a text of its own in what(), for a message that names the operation.
+    EInOutError(int errorCode, std::string path, const std::string& message);
 
     int ErrorCode() const { return errorCode_; }
     const std::string& path() const { return path_; }
 
-private:
+  private:
     int errorCode_;
     std::string path_;
 };

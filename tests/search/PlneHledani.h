@@ -1,0 +1,79 @@
+// A plain breadth-first search over every (cell, velocity) state: the yardstick the route search is checked
+// and measured against. It keeps no route, only the number of moves.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <vector>
+
+#include "search/Hledani.h"
+#include "search/Pole.h"
+
+namespace trovanka::test {
+
+struct VysledekPlnehoHledani {
+    std::optional<int> tahu;  // the fewest moves to a goal, none without a route
+    std::uint64_t navstiveno = 0;
+};
+
+// The fewest moves from `start` (velocity 0) to any "C", searching every state level by level.
+inline VysledekPlnehoHledani plneHledani(const Pole& pole, Pozice start) {
+    VysledekPlnehoHledani vysledek;
+    if (!pole.contains(start.x, start.y) || pole(start.x, start.y) == kMimoCestu) return vysledek;
+    if (pole(start.x, start.y) == kCil) {
+        vysledek.tahu = 0;
+        return vysledek;
+    }
+    // No velocity above v with v(v+1)/2 > the longer side - 1 fits on the map.
+    int vmax = 0;
+    while ((vmax + 1) * (vmax + 2) / 2 <= std::max(pole.sirka(), pole.vyska()) - 1) ++vmax;
+    const std::uint64_t rozpeti = std::uint64_t(2 * vmax + 1);
+    auto index = [&](const Stav& s) {
+        const std::uint64_t bunka =
+            std::uint64_t(s.x - 1) * std::uint64_t(pole.vyska()) + std::uint64_t(s.y - 1);
+        return (bunka * rozpeti + std::uint64_t(s.vx + vmax)) * rozpeti + std::uint64_t(s.vy + vmax);
+    };
+    std::vector<std::uint64_t> navstiveno(
+        (std::uint64_t(pole.sirka()) * std::uint64_t(pole.vyska()) * rozpeti * rozpeti + 63) / 64);
+    auto oznac = [&](const Stav& s) {
+        const std::uint64_t i = index(s);
+        std::uint64_t& slovo = navstiveno[i / 64];
+        const std::uint64_t bit = std::uint64_t(1) << (i % 64);
+        if (slovo & bit) return false;
+        slovo |= bit;
+        return true;
+    };
+
+    // Every change of velocity except none; the order does not matter for the number of moves.
+    constexpr std::array<std::array<int, 2>, 8> zmeny{
+        {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {0, 1}, {1, -1}, {1, 0}, {1, 1}}};
+    std::vector<Stav> uroven{{start.x, start.y, 0, 0}};
+    std::vector<Stav> dalsi;
+    oznac(uroven.front());
+    vysledek.navstiveno = 1;
+    for (int tahu = 1; !uroven.empty(); ++tahu) {
+        dalsi.clear();
+        for (const Stav& s : uroven) {
+            for (const auto& [dx, dy] : zmeny) {
+                const Stav n{s.x + s.vx + dx, s.y + s.vy + dy, s.vx + dx, s.vy + dy};
+                if (!pole.contains(n.x, n.y)) continue;
+                const std::uint8_t bunka = pole(n.x, n.y);
+                if (bunka == kMimoCestu) continue;
+                if (bunka == kCil) {
+                    vysledek.tahu = tahu;
+                    return vysledek;
+                }
+                if (std::max(std::abs(n.vx), std::abs(n.vy)) > vmax || !oznac(n)) continue;
+                ++vysledek.navstiveno;
+                dalsi.push_back(n);
+            }
+        }
+        uroven.swap(dalsi);
+    }
+    return vysledek;
+}
+
+}  // namespace trovanka::test

@@ -1,0 +1,204 @@
+#include "search/Hledani.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "PlneHledani.h"
+#include "TestovaciMapa.h"
+
+namespace trovanka {
+namespace {
+
+using test::jeLegalniTrasa;
+using test::poleZRadku;
+
+struct PrikladNasledovniku {
+    Stav stav;
+    std::array<Stav, 8> nasledovnici;
+};
+
+class Nasledovnici : public testing::TestWithParam<PrikladNasledovniku> {};
+
+TEST_P(Nasledovnici, GoClockwiseFromRight) {
+    EXPECT_EQ(nasledovnici(GetParam().stav), GetParam().nasledovnici);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Priklady, Nasledovnici,
+    testing::Values(
+        // From rest at (x, y) = (10, 20): the first move always leaves the start cell.
+        PrikladNasledovniku{{10, 20, 0, 0},
+                            {{{11, 20, 1, 0},
+                              {11, 21, 1, 1},
+                              {10, 21, 0, 1},
+                              {9, 21, -1, 1},
+                              {9, 20, -1, 0},
+                              {9, 19, -1, -1},
+                              {10, 19, 0, -1},
+                              {11, 19, 1, -1}}}},
+        // Moving right at speed 2: the move to (8, 5) passes (6, 5) and (7, 5) without landing there.
+        PrikladNasledovniku{{5, 5, 2, 0},
+                            {{{8, 5, 3, 0},
+                              {8, 6, 3, 1},
+                              {7, 6, 2, 1},
+                              {6, 6, 1, 1},
+                              {6, 5, 1, 0},
+                              {6, 4, 1, -1},
+                              {7, 4, 2, -1},
+                              {8, 4, 3, -1}}}}));
+
+struct PrikladStartu {
+    const char* nazev;
+    std::vector<std::string_view> radky;
+    std::optional<Pozice> start;
+};
+
+class StartMapy : public testing::TestWithParam<PrikladStartu> {};
+
+TEST_P(StartMapy, IsTheFirstSColumnByColumnThenRowByRow) {
+    EXPECT_EQ(najdiStart(poleZRadku(GetParam().radky)), GetParam().start);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Priklady, StartMapy,
+    testing::Values(
+        // "S" at (3, 1) and at (2, 5): the leftmost column wins over the upper row.
+        PrikladStartu{"LeftmostColumn", {"..S.", "....", "....", "....", ".S.."}, Pozice{2, 5}},
+        // Two "S" in column 4, at rows 6 and 2: the upper one.
+        PrikladStartu{"UppermostInColumn", {"....", "...S", "....", "....", "....", "...S"}, Pozice{4, 2}},
+        PrikladStartu{"NoStart", {"..C.", "X.s."}, std::nullopt},
+        PrikladStartu{"EmptyGrid", {}, std::nullopt}),
+    [](const auto& info) { return std::string(info.param.nazev); });
+
+struct MapaSTrasou {
+    const char* nazev;
+    std::vector<std::string_view> radky;
+    std::optional<int> tahu;  // the fewest moves, worked out by hand; none without a route
+};
+
+class KratkeMapy : public testing::TestWithParam<MapaSTrasou> {};
+
+TEST_P(KratkeMapy, FindTheFewestMovesOrNone) {
+    const Pole pole = poleZRadku(GetParam().radky);
+    const std::optional<Pozice> start = najdiStart(pole);
+    ASSERT_TRUE(start);
+    const VysledekHledani vysledek = hledej(pole, *start);
+    if (!GetParam().tahu) {
+        EXPECT_TRUE(vysledek.trasa.empty()) << "moves: " << vysledek.pocetTahu();
+        return;
+    }
+    ASSERT_FALSE(vysledek.trasa.empty());
+    EXPECT_EQ(vysledek.pocetTahu(), *GetParam().tahu);
+    EXPECT_TRUE(jeLegalniTrasa(pole, *start, vysledek.trasa));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Priklady, KratkeMapy,
+    testing::Values(MapaSTrasou{"NextCell", {"SC"}, 1}, MapaSTrasou{"Diagonal", {"S.", ".C"}, 1},
+                    // Speed 2 would leave the map: the car must stop on the middle cell and go again.
+                    MapaSTrasou{"GoalOnlyByBraking", {"S.C"}, 3},
+                    MapaSTrasou{"GoalOnlyByBrakingDownwards", {"S", ".", "C"}, 3},
+                    // Passing over the goal is not reaching it.
+                    MapaSTrasou{"PassingOverGoalDoesNotCount", {"S.C."}, 3},
+                    // Speeds 1, 2, 3 land on 2, 4 and 7, jumping the wall on 5 and 6.
+                    MapaSTrasou{"JumpOverWall", {"S...XXC"}, 3},
+                    // Before the wall the car reaches speed 1 at most, too slow to clear six cells.
+                    MapaSTrasou{"WallTooThickToJump", {"S..XXXXXXC"}, std::nullopt},
+                    MapaSTrasou{
+                        "StartBoxedInByX", {"C....", ".XXX.", ".XSX.", ".XXX.", "....."}, std::nullopt},
+                    MapaSTrasou{"NoGoal", {"S.."}, std::nullopt},
+                    MapaSTrasou{"StartAlone", {"S"}, std::nullopt},
+                    // Other starts, cells without meaning, lower-case letters and cells past a short row are
+                    // all passable.
+                    MapaSTrasou{"OtherStartsArePassable", {"SSC"}, 3},
+                    MapaSTrasou{"LowerCaseXIsPassable", {"Sx..", "XXXC"}, 2},
+                    MapaSTrasou{"CellWithoutMeaningIsPassable", {"S ..", "XXXC"}, 2},
+                    MapaSTrasou{"PastTheEndOfAShortRow", {"S...", "", "...C"}, 2},
+                    // Moves off the map end their branch: a search that read past the edge of the
+                    // column-major or the row-major cells would find the "C" there.
+                    MapaSTrasou{"OffTheBottomEdge", {"XC", "XX", "SX"}, std::nullopt},
+                    MapaSTrasou{"OffTheTopEdge", {"XS", "XX", "CX"}, std::nullopt},
+                    MapaSTrasou{"OffTheRightEdge", {"XXS", "CXX"}, std::nullopt},
+                    MapaSTrasou{"OffTheLeftEdge", {"XXC", "SXX"}, std::nullopt}),
+    [](const auto& info) { return std::string(info.param.nazev); });
+
+TEST(Hledej, StartOffTheGridOrOnXFindsNothing) {
+    const Pole pole = poleZRadku({"XS.C"});
+    EXPECT_TRUE(hledej(pole, {0, 1}).trasa.empty());
+    EXPECT_TRUE(hledej(pole, {5, 1}).trasa.empty());
+    EXPECT_TRUE(hledej(pole, {1, 1}).trasa.empty());
+    EXPECT_TRUE(hledej(Pole{}, {1, 1}).trasa.empty());
+}
+
+TEST(Hledej, FollowsTheFirstRouteFoundInTheOrderOfTheChanges) {
+    // Two shortest routes of one move each: right (tried first) and down.
+    const Pole pole = poleZRadku({"SC", "C."});
+    const VysledekHledani vysledek = hledej(pole, {1, 1});
+    const std::vector<Pozice> doprava{{1, 1}, {2, 1}};
+    EXPECT_EQ(vysledek.trasa, doprava);
+}
+
+// A random map: "X" with the given share, a few goals, one start.
+Pole nahodnaMapa(std::uint32_t seed, int sirka, int vyska, double zdi) {
+    std::mt19937 gen(seed);
+    std::uniform_real_distribution<double> los(0.0, 1.0);
+    Pole pole;
+    pole.reset(sirka, vyska);
+    for (int x = 1; x <= sirka; ++x) {
+        for (int y = 1; y <= vyska; ++y) {
+            const double r = los(gen);
+            pole.set(x, y, r < zdi ? kMimoCestu : r < zdi + 0.03 ? kCil : kCesta);
+        }
+    }
+    pole.set(std::uniform_int_distribution<int>(1, sirka)(gen),
+             std::uniform_int_distribution<int>(1, vyska)(gen), kStart);
+    return pole;
+}
+
+struct NahodneMapy {
+    int pocet;
+    int nejvicSirka;
+    int nejvicVyska;
+    double zdi;
+};
+
+class SrovnaniSPlnymHledanim : public testing::TestWithParam<NahodneMapy> {};
+
+TEST_P(SrovnaniSPlnymHledanim, SameNumberOfMovesAndLegalRoutes) {
+    const NahodneMapy& p = GetParam();
+    std::mt19937 rozmery(std::uint32_t(p.nejvicSirka * 1000 + p.nejvicVyska) + std::uint32_t(p.zdi * 100));
+    for (int i = 0; i < p.pocet; ++i) {
+        const int sirka = std::uniform_int_distribution<int>(1, p.nejvicSirka)(rozmery);
+        const int vyska = std::uniform_int_distribution<int>(1, p.nejvicVyska)(rozmery);
+        const Pole pole = nahodnaMapa(std::uint32_t(i), sirka, vyska, p.zdi);
+        const Pozice start = *najdiStart(pole);
+        const VysledekHledani vysledek = hledej(pole, start);
+        const test::VysledekPlnehoHledani plne = test::plneHledani(pole, start);
+        SCOPED_TRACE("map " + std::to_string(i) + ", " + std::to_string(sirka) + " x " +
+                     std::to_string(vyska));
+        ASSERT_EQ(vysledek.trasa.empty(), !plne.tahu);
+        if (!plne.tahu) continue;
+        ASSERT_EQ(vysledek.pocetTahu(), *plne.tahu);
+        ASSERT_TRUE(jeLegalniTrasa(pole, start, vysledek.trasa));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Nahodne, SrovnaniSPlnymHledanim,
+                         testing::Values(NahodneMapy{400, 8, 8, 0.0}, NahodneMapy{400, 12, 12, 0.2},
+                                         NahodneMapy{300, 16, 10, 0.35}, NahodneMapy{200, 40, 30, 0.25},
+                                         NahodneMapy{100, 60, 60, 0.4}));
+
+TEST(Hledej, TheSameMapGivesTheSameRoute) {
+    for (std::uint32_t seed = 0; seed < 50; ++seed) {
+        const Pole pole = nahodnaMapa(seed, 30, 20, 0.2);
+        const Pozice start = *najdiStart(pole);
+        EXPECT_EQ(hledej(pole, start).trasa, hledej(pole, start).trasa) << "map " << seed;
+    }
+}
+
+}  // namespace
+}  // namespace trovanka

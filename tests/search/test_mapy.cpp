@@ -1,0 +1,64 @@
+// The sample maps, read by the map loader, against their known shortest routes.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "TestovaciMapa.h"
+#include "map/MapLoader.h"
+#include "platform/Canvas.h"
+#include "search/Hledani.h"
+
+namespace trovanka {
+namespace {
+
+Pole nactiPole(const std::string& soubor) {
+    Canvas platno(kMaxRozmer, kMaxRozmer);
+    std::int32_t sirka = 0;
+    std::int32_t vyska = 0;
+    Pole pole;
+    const Nacteni nacteni = nactiMapu(
+        std::string(TROVANKA_TEST_DATA) + "/" + soubor, sirka, vyska, [&]() -> Canvas& { return platno; },
+        pole);
+    EXPECT_EQ(nacteni.vysledek, VysledekNacteni::Namalovano) << nacteni.zprava;
+    return pole;
+}
+
+struct UkazkovaMapa {
+    const char* soubor;
+    std::optional<int> tahu;
+};
+
+class UkazkoveMapy : public testing::TestWithParam<UkazkovaMapa> {};
+
+TEST_P(UkazkoveMapy, GiveTheKnownNumberOfMoves) {
+    const Pole pole = nactiPole(GetParam().soubor);
+    const std::optional<Pozice> start = najdiStart(pole);
+    ASSERT_TRUE(start);
+    const VysledekHledani vysledek = hledej(pole, *start);
+    if (!GetParam().tahu) {
+        EXPECT_TRUE(vysledek.trasa.empty()) << "moves: " << vysledek.pocetTahu();
+        return;
+    }
+    EXPECT_EQ(vysledek.pocetTahu(), *GetParam().tahu);
+    EXPECT_TRUE(test::jeLegalniTrasa(pole, *start, vysledek.trasa));
+    EXPECT_EQ(hledej(pole, *start).trasa, vysledek.trasa) << "a second search took another route";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Soubory, UkazkoveMapy,
+    testing::Values(UkazkovaMapa{"mapa-mala.txt", 6}, UkazkovaMapa{"mapa-mala-lf.txt", 6},
+                    UkazkovaMapa{"mapa-otevrena.txt", 16}, UkazkovaMapa{"mapa-okruh.txt", 57},
+                    UkazkovaMapa{"mapa-klikata.txt", 155}, UkazkovaMapa{"mapa-prekazky.txt", 22},
+                    UkazkovaMapa{"mapa-bez-cesty.txt", std::nullopt}),
+    [](const auto& info) {
+        std::string nazev = info.param.soubor;
+        nazev = nazev.substr(0, nazev.find('.'));
+        for (char& c : nazev) {
+            if (c == '-') c = '_';
+        }
+        return nazev;
+    });
+
+}  // namespace
+}  // namespace trovanka
