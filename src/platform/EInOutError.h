@@ -11,7 +11,7 @@ namespace trovanka {
 std::string ioErrorText(int errorCode);
 
 class EInOutError : public std::runtime_error {
-  public:
+public:
     // what() is ioErrorText(errorCode); path names the file the operation was on.
     EInOutError(int errorCode, std::string path);
     // The same error with a text of its own in what(), for a message that names the operation.
@@ -20,7 +20,7 @@ class EInOutError : public std::runtime_error {
     int ErrorCode() const { return errorCode_; }
     const std::string& path() const { return path_; }
 
-  private:
+private:
     int errorCode_;
     std::string path_;
 };
