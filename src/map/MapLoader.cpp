@@ -1,9 +1,84 @@
 #include "map/MapLoader.h"
 
-#include <stdexcept>
+#include "map/MapPainting.h"
+#include "map/MapText.h"
+#include "map/Measuring.h"
+#include "platform/EInOutError.h"
 
 namespace trovanka {
-Nacteni nactiMapu(const std::string&, std::int32_t&, std::int32_t&, const std::function<Canvas&()>&, Pole&) {
-    throw std::logic_error("not built yet");
+
+namespace {
+
+// Opens the file again from its first byte; after the first pass a failure is an input/output error.
+void reopen(TextFile& fmapa, const std::string& path) {
+    fmapa.close();
+    if (const int error = fmapa.open(path)) throw EInOutError(error, path);
 }
+
+// The third pass: paints every cell and puts its character into the grid.
+void paintMap(TextFile& fmapa, const std::string& path, int sirka, int vyska,
+              const std::function<Canvas&()>& platno, Pole& pole) {
+    const int krokx = cellSize(sirka);
+    const int kroky = cellSize(vyska);
+    pole.reset(sirka, vyska);
+    reopen(fmapa, path);
+    MapText text(fmapa);
+    Canvas* canvas = nullptr;
+    std::string line;
+    line.reserve(std::size_t(sirka));
+    for (int row = 1; row <= vyska; ++row) {
+        text.readLine(line, std::size_t(sirka));
+        // The picture comes into being with its first cell, not before.
+        if (!canvas) canvas = &platno();
+        paintRow(*canvas, row, line, sirka, krokx, kroky);
+        for (std::size_t i = 0; i < line.size(); ++i) pole.set(int(i) + 1, row, std::uint8_t(line[i]));
+    }
+}
+
+}  // namespace
+
+Nacteni nactiMapu(const std::string& path, std::int32_t& sirka, std::int32_t& vyska,
+                  const std::function<Canvas&()>& platno, Pole& pole) {
+    return nactiMapu(path, sirka, vyska, platno, pole, posixFileOps());
+}
+
+Nacteni nactiMapu(const std::string& path, std::int32_t& sirka, std::int32_t& vyska,
+                  const std::function<Canvas&()>& platno, Pole& pole, FileOps& soubory) {
+    TextFile fmapa(soubory);
+    if (fmapa.open(path) != 0) {
+        pole.clear();
+        return {VysledekNacteni::NelzeOtevrit, kZpravaChybaCteni};
+    }
+
+    std::int64_t height = 0;
+    std::int64_t width = 0;
+    const auto storeSize = [&] {
+        vyska = storedSize(height);
+        sirka = storedSize(width);
+    };
+    storeSize();
+    try {
+        {
+            MapText text(fmapa);
+            measureHeight(text, height);
+        }
+        reopen(fmapa, path);
+        {
+            MapText text(fmapa);
+            measureWidth(text, width);
+        }
+        storeSize();
+        if (sirka > kMaxRozmer || vyska > kMaxRozmer) {
+            pole.clear();
+            return {VysledekNacteni::ChybneRozmery, kZpravaChybneRozmery};
+        }
+        paintMap(fmapa, path, sirka, vyska, platno, pole);
+    } catch (...) {
+        storeSize();
+        pole.clear();
+        throw;
+    }
+    return {VysledekNacteni::Namalovano, "", sirka * cellSize(sirka), vyska * cellSize(vyska)};
+}
+
 }  // namespace trovanka

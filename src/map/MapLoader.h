@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/Canvas.h"
+#include "platform/TextFile.h"
 #include "search/Pole.h"
 
 namespace trovanka {
@@ -17,9 +18,9 @@ inline constexpr const char* kZpravaChybneRozmery = "Chybné rozměry (Větší 
 inline constexpr int kMaxRozmer = 255;
 
 enum class VysledekNacteni {
-    NelzeOtevrit,    // the file could not be opened (or is no regular file); nothing changed
-    ChybneRozmery,   // measured wider or higher than kMaxRozmer; nothing painted, grid emptied
-    Namalovano,      // painted; the grid holds the map
+    NelzeOtevrit,   // the file could not be opened (or is no regular file); nothing changed
+    ChybneRozmery,  // measured wider or higher than kMaxRozmer; nothing painted, grid emptied
+    Namalovano,     // painted; the grid holds the map
 };
 
 struct Nacteni {
@@ -38,5 +39,9 @@ struct Nacteni {
 // on every path.
 Nacteni nactiMapu(const std::string& path, std::int32_t& sirka, std::int32_t& vyska,
                   const std::function<Canvas&()>& platno, Pole& pole);
+
+// The same load with the file operations of `soubory`, opened once for each of the three passes.
+Nacteni nactiMapu(const std::string& path, std::int32_t& sirka, std::int32_t& vyska,
+                  const std::function<Canvas&()>& platno, Pole& pole, FileOps& soubory);
 
 }  // namespace trovanka

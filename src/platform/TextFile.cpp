@@ -1,1 +1,84 @@
-// placeholder until the file layer lands
+#include "platform/TextFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/EInOutError.h"
+
+namespace trovanka {
+
+namespace {
+
+class PosixFileOps final : public FileOps {
+  public:
+    int open(const std::string& path) override {
+        // A name with a NUL byte in it would open a shorter name.
+        if (path.find('\0') != std::string::npos) return -EINVAL;
+        // O_NONBLOCK keeps a named pipe without a writer from blocking the open; fstat then refuses it.
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0) return -errno;
+        struct stat info {};
+        if (::fstat(fd, &info) != 0) {
+            const int error = errno;
+            ::close(fd);
+            return -error;
+        }
+        if (!S_ISREG(info.st_mode)) {
+            ::close(fd);
+            return -EACCES;
+        }
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+        return fd;
+    }
+
+    long read(int fd, std::uint8_t* buffer, std::size_t size) override {
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, size);
+            if (n >= 0) return long(n);
+            if (errno != EINTR) return -errno;
+        }
+    }
+
+    void close(int fd) override { ::close(fd); }
+};
+
+}  // namespace
+
+FileOps& posixFileOps() {
+    static PosixFileOps ops;
+    return ops;
+}
+
+TextFile::TextFile(FileOps& ops) : ops_(ops) {}
+
+TextFile::~TextFile() {
+    close();
+}
+
+int TextFile::open(const std::string& path) {
+    close();
+    path_ = path;
+    const int fd = ops_.open(path);
+    if (fd < 0) return -fd;
+    fd_ = fd;
+    return 0;
+}
+
+void TextFile::close() {
+    if (fd_ < 0) return;
+    ops_.close(fd_);
+    fd_ = -1;
+}
+
+std::span<const std::uint8_t> TextFile::read() {
+    if (fd_ < 0) throw EInOutError(EBADF, path_);
+    if (!buffer_) buffer_ = std::make_unique_for_overwrite<std::uint8_t[]>(kBufferSize);
+    const long n = ops_.read(fd_, buffer_.get(), kBufferSize);
+    if (n < 0) throw EInOutError(int(-n), path_);
+    return {buffer_.get(), std::size_t(n)};
+}
+
+}  // namespace trovanka

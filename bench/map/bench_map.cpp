@@ -1,0 +1,125 @@
+// Speed of the map file layer: the two measuring passes over a 100 MB file, a load that the size
+// refuses, and a full load and painting of a 255 x 255 map.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "map/MapLoader.h"
+#include "map/MapText.h"
+#include "map/Measuring.h"
+#include "platform/TextFile.h"
+
+namespace {
+
+using namespace trovanka;
+
+constexpr std::int64_t kVelikost = 100'000'000;
+
+// The generated files, made when the first benchmark asks for them and removed at exit.
+struct GeneratedFiles {
+    std::filesystem::path dir;
+    std::string radky;  // map lines of 255 cells with CR LF
+    std::string radek;  // one line without any break
+
+    GeneratedFiles() {
+        dir = std::filesystem::temp_directory_path() / ("trovanka-bench-map-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        radky = (dir / "radky.txt").string();
+        radek = (dir / "radek.txt").string();
+
+        std::string line;
+        for (int i = 0; i < 255; ++i) line.push_back(".:CSX"[i % 5]);
+        line += "\r\n";
+        std::string block;
+        while (block.size() < (1u << 20)) block += line;
+        write(radky, block);
+        write(radek, std::string(1u << 20, 'X'));
+    }
+    ~GeneratedFiles() {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+    GeneratedFiles(const GeneratedFiles&) = delete;
+    GeneratedFiles& operator=(const GeneratedFiles&) = delete;
+
+  private:
+    static void write(const std::string& path, const std::string& block) {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        for (std::int64_t left = kVelikost; left > 0; left -= std::int64_t(block.size()))
+            out.write(block.data(),
+                      std::streamsize(std::min<std::int64_t>(left, std::int64_t(block.size()))));
+    }
+};
+
+const GeneratedFiles& generated() {
+    static const GeneratedFiles files;
+    return files;
+}
+
+void BM_VyskaPass100MB(benchmark::State& state) {
+    const std::string& path = generated().radky;
+    TextFile file;
+    for (auto _ : state) {
+        if (file.open(path) != 0) state.SkipWithError("cannot open");
+        MapText text(file);
+        std::int64_t vyska = 0;
+        measureHeight(text, vyska);
+        benchmark::DoNotOptimize(vyska);
+    }
+    state.SetBytesProcessed(state.iterations() * kVelikost);
+}
+BENCHMARK(BM_VyskaPass100MB)->Unit(benchmark::kMillisecond);
+
+void BM_SirkaPass100MBWithoutBreak(benchmark::State& state) {
+    const std::string& path = generated().radek;
+    TextFile file;
+    for (auto _ : state) {
+        if (file.open(path) != 0) state.SkipWithError("cannot open");
+        MapText text(file);
+        std::int64_t sirka = 0;
+        measureWidth(text, sirka);
+        benchmark::DoNotOptimize(sirka);
+    }
+    state.SetBytesProcessed(state.iterations() * kVelikost);
+}
+BENCHMARK(BM_SirkaPass100MBWithoutBreak)->Unit(benchmark::kMillisecond);
+
+// Both passes of a load, after which the height refuses the map.
+void BM_NactiMapu100MBRefused(benchmark::State& state) {
+    const std::string& path = generated().radky;
+    Canvas platno(kMaxRozmer, kMaxRozmer);
+    Pole pole;
+    std::int32_t sirka = 0;
+    std::int32_t vyska = 0;
+    for (auto _ : state) {
+        const Nacteni nacteni = nactiMapu(
+            path, sirka, vyska, [&]() -> Canvas& { return platno; }, pole);
+        if (nacteni.vysledek != VysledekNacteni::ChybneRozmery) state.SkipWithError("not refused");
+    }
+    state.SetBytesProcessed(state.iterations() * kVelikost);
+}
+BENCHMARK(BM_NactiMapu100MBRefused)->Unit(benchmark::kMillisecond);
+
+void BM_NactiMapu255x255(benchmark::State& state) {
+    const std::string path = std::string(TROVANKA_TEST_DATA) + "/mapa-otevrena.txt";
+    Canvas platno(kMaxRozmer, kMaxRozmer);
+    Pole pole;
+    std::int32_t sirka = 0;
+    std::int32_t vyska = 0;
+    for (auto _ : state) {
+        const Nacteni nacteni = nactiMapu(
+            path, sirka, vyska, [&]() -> Canvas& { return platno; }, pole);
+        if (nacteni.vysledek != VysledekNacteni::Namalovano || sirka != 255 || vyska != 255)
+            state.SkipWithError("not painted as 255 x 255");
+    }
+}
+BENCHMARK(BM_NactiMapu255x255)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,171 @@
+// Helpers of the map tests: a temporary folder, file operations from memory and file operations that
+// fail on cue, and a load with its own canvas and grid.
+#pragma once
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "map/MapLoader.h"
+#include "platform/TextFile.h"
+
+namespace trovanka::testing {
+
+// A folder of its own for one test, removed with everything in it.
+class TempDir {
+  public:
+    TempDir() {
+        static std::atomic<int> counter{0};
+        path_ = std::filesystem::temp_directory_path() /
+                ("trovanka-map-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        std::filesystem::create_directories(path_);
+    }
+    ~TempDir() {
+        std::error_code ignored;
+        std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ignored);
+        std::filesystem::remove_all(path_, ignored);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    // The path of `name` in the folder.
+    std::string path(const std::string& name) const { return (path_ / name).string(); }
+    // Writes `bytes` into `name` as they are and gives its path.
+    std::string write(const std::string& name, const std::string& bytes) const {
+        std::ofstream out(path(name), std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), std::streamsize(bytes.size()));
+        return path(name);
+    }
+
+  private:
+    std::filesystem::path path_;
+};
+
+// Files held in memory, each read handing out at most `chunk` bytes.
+class MemoryFiles final : public FileOps {
+  public:
+    explicit MemoryFiles(std::size_t chunk = TextFile::kBufferSize) : chunk_(chunk) {}
+
+    void add(const std::string& path, std::string bytes) { files_[path] = std::move(bytes); }
+
+    int open(const std::string& path) override {
+        const auto file = files_.find(path);
+        if (file == files_.end()) return -ENOENT;
+        open_.push_back({&file->second, 0});
+        return int(open_.size()) - 1;
+    }
+    long read(int fd, std::uint8_t* buffer, std::size_t size) override {
+        Open& f = open_.at(std::size_t(fd));
+        const std::size_t n = std::min({size, chunk_, f.bytes->size() - f.position});
+        std::copy_n(f.bytes->data() + f.position, n, buffer);
+        f.position += n;
+        return long(n);
+    }
+    void close(int) override {}
+
+  private:
+    struct Open {
+        const std::string* bytes;
+        std::size_t position;
+    };
+    std::size_t chunk_;
+    std::map<std::string, std::string> files_;
+    std::vector<Open> open_;
+};
+
+// The operations of `inner`, with a failure or a change of the file on cue. Opens and reads are
+// numbered from 1; reads are counted per open.
+class ScriptedFiles final : public FileOps {
+  public:
+    explicit ScriptedFiles(FileOps& inner = posixFileOps()) : inner_(inner) {}
+
+    // No read hands out more than this many bytes.
+    std::size_t maxRead = SIZE_MAX;
+    // Read number failRead after open number failOpen fails with failError.
+    int failOpen = 0;
+    int failRead = 0;
+    int failError = EIO;
+    // Open number refuseOpen fails with refuseError.
+    int refuseOpen = 0;
+    int refuseError = ENOENT;
+    // Runs before each open, with its number.
+    std::function<void(int)> beforeOpen;
+
+    int opens() const { return opens_; }
+    // Descriptors opened and not closed.
+    int openNow() const { return openNow_; }
+
+    int open(const std::string& path) override {
+        ++opens_;
+        reads_ = 0;
+        if (beforeOpen) beforeOpen(opens_);
+        if (opens_ == refuseOpen) return -refuseError;
+        const int fd = inner_.open(path);
+        if (fd >= 0) ++openNow_;
+        return fd;
+    }
+    long read(int fd, std::uint8_t* buffer, std::size_t size) override {
+        ++reads_;
+        if (opens_ == failOpen && reads_ == failRead) return -failError;
+        return inner_.read(fd, buffer, std::min(size, maxRead));
+    }
+    void close(int fd) override {
+        --openNow_;
+        inner_.close(fd);
+    }
+
+  private:
+    FileOps& inner_;
+    int opens_ = 0;
+    int reads_ = 0;
+    int openNow_ = 0;
+};
+
+// The window's side of a load: the sizes, the grid and a canvas created on first request.
+struct Okno {
+    std::int32_t sirka = 0;
+    std::int32_t vyska = 0;
+    Pole pole;
+    std::optional<Canvas> obraz;
+    int platnoCalls = 0;
+
+    Nacteni nacti(const std::string& path, FileOps& soubory = posixFileOps()) {
+        return nactiMapu(
+            path, sirka, vyska,
+            [this]() -> Canvas& {
+                ++platnoCalls;
+                if (!obraz) obraz.emplace(kMaxRozmer, kMaxRozmer);
+                return *obraz;
+            },
+            pole, soubory);
+    }
+    // The colour of pixel (x, y); white while no picture exists.
+    TColor pixel(int x, int y) const { return obraz ? obraz->pixel(x, y) : clWhite; }
+};
+
+// The grid's row `row` as text, one character per column.
+inline std::string gridRow(const Pole& pole, int row) {
+    std::string text;
+    for (int column = 1; column <= pole.sirka(); ++column) text.push_back(char(pole(column, row)));
+    return text;
+}
+
+// `count` lines of `line`, each ended by `lineBreak`.
+inline std::string repeatLines(const std::string& line, int count, const std::string& lineBreak = "\r\n") {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += line + lineBreak;
+    return text;
+}
+
+}  // namespace trovanka::testing
