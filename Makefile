@@ -4,19 +4,33 @@ MAKEFLAGS += --no-print-directory
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 PACKAGES = qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev cmake g++ make fonts-dejavu-core
 
-.PHONY: all deps configure build run test bench clean
+# The sanitizer build (the core, the command line and their tests), the fuzz build and their tools.
+ASAN_BUILD   ?= build-asan
+FUZZ_BUILD   ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_FORKS   ?= 1
+FUZZ_PACKAGES = clang libclang-rt-14-dev cmake make
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+PREFIX  ?= /usr/local
+
+.PHONY: all deps configure build run test bench clean check fuzz-deps fuzz install desktop-check
 
 all: build
 
+# $(call apt-ensure,PACKAGES): installs those of PACKAGES that are missing, with apt-get as root, sudo otherwise.
+define apt-ensure
+@missing=""; for p in $(1); do \
+  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
+done; \
+if [ -n "$$missing" ]; then \
+  echo "Installing:$$missing"; \
+  if [ "$$(id -u)" = 0 ]; then SUDO=""; else SUDO=sudo; fi; \
+  $$SUDO apt-get update -qq && DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y -qq $$missing; \
+fi
+endef
+
 deps:
-	@missing=""; for p in $(PACKAGES); do \
-	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
-	done; \
-	if [ -n "$$missing" ]; then \
-	  echo "Installing:$$missing"; \
-	  if [ "$$(id -u)" = 0 ]; then SUDO=""; else SUDO=sudo; fi; \
-	  $$SUDO apt-get update -qq && DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y -qq $$missing; \
-	fi
+	$(call apt-ensure,$(PACKAGES))
 
 $(BUILD)/CMakeCache.txt: | deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
@@ -35,6 +49,35 @@ test: build
 bench: build
 	./$(BUILD)/bench/map/bench_map
 	./$(BUILD)/bench/search/bench_search
+
+# The core, the command line and their tests under AddressSanitizer and UndefinedBehaviorSanitizer.
+$(ASAN_BUILD)/CMakeCache.txt: | deps
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTROVANKA_SANITIZE=ON \
+	  -DTROVANKA_GUI=OFF -DTROVANKA_BENCH=OFF
+
+check: deps $(ASAN_BUILD)/CMakeCache.txt
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	$(SANITIZER_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+
+# Both fuzz targets for FUZZ_SECONDS each, side by side (FUZZ_FORKS > 1: that many processes per target).
+fuzz-deps:
+	$(call apt-ensure,$(FUZZ_PACKAGES))
+
+$(FUZZ_BUILD)/CMakeCache.txt: | fuzz-deps
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTROVANKA_FUZZ=ON \
+	  -DTROVANKA_GUI=OFF -DTROVANKA_TESTS=OFF -DTROVANKA_BENCH=OFF
+
+fuzz: fuzz-deps $(FUZZ_BUILD)/CMakeCache.txt
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	$(SANITIZER_ENV) fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_FORKS)
+
+# Installs into $(DESTDIR)$(PREFIX).
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+desktop-check:
+	$(call apt-ensure,desktop-file-utils)
+	desktop-file-validate packaging/trovanka.desktop
 
 clean:
 	rm -rf $(BUILD)
