@@ -1,0 +1,249 @@
+#include "HlavniOkno.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QFile>
+#include <QPainter>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "map/MapColors.h"
+#include "map/MapLoader.h"
+#include "platform/Glyphs.h"
+#include "platform/MessageBoxes.h"
+#include "search/NajdiCestu.h"
+#include "search/SouborTrasy.h"
+
+namespace trovanka {
+
+TForm1* Form1 = nullptr;
+QString soubormapy;
+QString soubortrasy;
+std::int32_t sirka = 0;
+std::int32_t vyska = 0;
+Pole pole;
+
+void releaseModuleState() {
+    pole = Pole();
+    soubortrasy = QString();
+    soubormapy = QString();
+    sirka = 0;
+    vyska = 0;
+}
+
+QString routeFileName(const QString& mapFileName) {
+    // Characters, not UTF-16 units: a character outside the BMP counts once.
+    std::u32string name = mapFileName.toStdU32String();
+    if (name.size() >= 4) name.resize(name.size() - 4);
+    return QString::fromStdU32String(name) + QStringLiteral("_trasa") + QStringLiteral(".txt");
+}
+
+namespace {
+
+// The client area that the controls reach, with a margin like the one on the left and top.
+constexpr int kClientWidth = 476;
+constexpr int kClientHeight = 283;
+constexpr int kFrameLeft = 192;
+constexpr int kFrameTop = 107;
+
+// The route drawn over the map picture, in a colour that no map symbol has.
+const QColor kRouteColor(255, 0, 255);
+
+// A name as the system's file functions take it.
+std::string systemName(const QString& name) {
+    return QFile::encodeName(name).toStdString();
+}
+
+// Shows the wait cursor while it lives, also when the work fails.
+class WaitCursor {
+  public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+// Draws `route` as a line through the centres of its cells with a dot at each landing; cells are
+// cellWidth x cellHeight pixels, numbered from 1.
+TImage::Overlay routeOverlay(std::vector<Pozice> route, int cellWidth, int cellHeight) {
+    return [route = std::move(route), cellWidth, cellHeight](QPainter& painter) {
+        const auto centre = [&](const Pozice& p) {
+            return QPointF((p.x - 1) * cellWidth + cellWidth / 2.0,
+                           (p.y - 1) * cellHeight + cellHeight / 2.0);
+        };
+        const double dot = std::clamp(std::min(cellWidth, cellHeight) / 3.0, 1.5, 4.0);
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(kRouteColor, std::clamp(dot / 2.0, 1.0, 2.0)));
+        painter.setBrush(Qt::NoBrush);
+        for (std::size_t i = 1; i < route.size(); ++i)
+            painter.drawLine(centre(route[i - 1]), centre(route[i]));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(kRouteColor);
+        for (const Pozice& p : route) painter.drawEllipse(centre(p), dot, dot);
+        painter.restore();
+    };
+}
+
+}  // namespace
+
+TForm1::TForm1() : TForm(kClientWidth, kClientHeight) {
+    setWindowTitle(QStringLiteral("Trovanka"));
+    move(kFrameLeft, kFrameTop);
+    QWidget* const window = client();
+    const QString zadnySoubor = QString::fromUtf8(kZatimZadnySoubor);
+
+    otevrit = new TOpenDialog(this);
+    otevrit->Filter = QStringLiteral("Textové soubory|*.txt|Mapy|mapa*.txt");
+    otevrit->FilterIndex = 2;
+
+    itrasa = new TImage(window, 0, 0, 255, 255);
+
+    Panel1 = new TPanel(window, 264, 8, 201, 65);
+    bnacist = new TButton(Panel1, 118, 32, 75, 25, QStringLiteral("Načíst"));
+    stmapa = new TStaticText(Panel1, 8, 8, zadnySoubor);
+
+    Panel2 = new TPanel(window, 264, 80, 201, 65);
+    Panel2->setFont(windowFont());
+    btrasa = new TButton(Panel2, 120, 32, 75, 25, QStringLiteral("Změnit"));
+    trasafile = new TStaticText(Panel2, 8, 8, zadnySoubor);
+
+    zmenit = new TSaveDialog(this);
+    zmenit->Filter = QStringLiteral("txt soubor|*.txt");
+    zmenit->FilterIndex = 1;
+
+    najdicestu = new TBitBtn(window, 320, 152, 97, 25, QStringLiteral("Najdi cestu!"), runnerGlyph());
+
+    StaticText1 = new TStaticText(window, 264, 176, QStringLiteral("Legenda"));
+    StaticText2 = new TStaticText(window, 360, 256, QStringLiteral("Mimo cestu"));
+    StaticText3 = new TStaticText(window, 424, 256, QStringLiteral("Cesta"));
+    StaticText3->setFont(windowFont());
+    StaticText4 = new TStaticText(window, 272, 256, QStringLiteral("Bezpečná cesta"));
+    StaticText5 = new TStaticText(window, 328, 240, QStringLiteral("Start"));
+    StaticText6 = new TStaticText(window, 416, 240, QStringLiteral("Cíl"));
+
+    legend = new TShape(window, 320, 184, 113, 49);
+
+    setTabOrder(bnacist, btrasa);
+    setTabOrder(btrasa, najdicestu);
+    bnacist->setFocus();
+    bindEvents();
+}
+
+void TForm1::bindEvents() {
+    connect(bnacist, &QPushButton::clicked, this, [this] { bnacistClick(bnacist); });
+    connect(btrasa, &QPushButton::clicked, this, [this] { btrasaClick(btrasa); });
+    connect(najdicestu, &QPushButton::clicked, this, [this] { najdicestuClick(najdicestu); });
+    const auto bindMouseMove = [this](TStaticText* label,
+                                      void (TForm1::*handler)(QObject*, TShiftState, int, int)) {
+        connect(label, &TStaticText::mouseMoved, this,
+                [this, label, handler](TShiftState shift, int x, int y) {
+                    (this->*handler)(label, shift, x, y);
+                });
+    };
+    bindMouseMove(StaticText2, &TForm1::StaticText2MouseMove);
+    bindMouseMove(StaticText3, &TForm1::StaticText3MouseMove);
+    bindMouseMove(StaticText4, &TForm1::StaticText4MouseMove);
+    bindMouseMove(StaticText5, &TForm1::StaticText5MouseMove);
+    bindMouseMove(StaticText6, &TForm1::StaticText6MouseMove);
+    // The pointer over the map shows its colour in the legend. Before any picture exists every label is
+    // regular already, and asking for the picture would turn the empty area white, so nothing is asked.
+    connect(itrasa, &TImage::mouseMoved, this, [this](TShiftState shift, int x, int y) {
+        if (itrasa->hasCanvas()) itrasaMouseMove(itrasa, shift, x, y);
+    });
+}
+
+void TForm1::bnacistClick(QObject*) {
+    najdicestu->setEnabled(false);
+    if (!otevrit->Execute()) return;
+    najdicestu->setEnabled(true);
+    soubormapy = otevrit->FileName;
+    soubortrasy = routeFileName(otevrit->FileName);
+    trasafile->setCaption(soubortrasy);
+    stmapa->setCaption(otevrit->FileName);
+    zobrazmapu(stmapa->caption());
+}
+
+void TForm1::zobrazmapu(const QString& FileName) {
+    const auto platno = [this]() -> Canvas& {
+        // A new painting replaces the picture under the route drawn last.
+        itrasa->clearOverlay();
+        itrasa->update();
+        return itrasa->Canvas();
+    };
+    const Nacteni nacteni = nactiMapu(systemName(FileName), sirka, vyska, platno, pole);
+    if (nacteni.vysledek == VysledekNacteni::Namalovano) {
+        itrasa->resize(nacteni.sirkaObrazu, itrasa->height());
+        itrasa->resize(itrasa->width(), nacteni.vyskaObrazu);
+    }
+    if (!nacteni.zprava.empty()) ShowMessage(QString::fromStdString(nacteni.zprava));
+}
+
+void TForm1::btrasaClick(QObject*) {
+    if (!zmenit->Execute()) return;
+    soubortrasy = zmenit->FileName;
+    trasafile->setCaption(zmenit->FileName);
+}
+
+void TForm1::najdicestuClick(QObject*) {
+    Cesta cesta;
+    {
+        const WaitCursor wait;
+        cesta = najdiCestu(pole);
+    }
+    switch (cesta.vysledek) {
+        case VysledekCesty::ZadnaMapa:
+            return;
+        case VysledekCesty::BezStartu:
+        case VysledekCesty::BezCesty:
+            ShowMessage(QString::fromStdString(zpravaCesty(cesta)));
+            return;
+        case VysledekCesty::Nalezena:
+            break;
+    }
+    itrasa->setOverlay(routeOverlay(cesta.trasa, 255 / pole.sirka(), 255 / pole.vyska()));
+    if (stejnySoubor(systemName(soubortrasy), systemName(soubormapy)))
+        ShowMessage(QString::fromUtf8(kZpravaTrasaJeMapa));
+    else
+        ulozTrasu(systemName(soubortrasy), cesta.trasa);
+    ShowMessage(QString::fromStdString(zpravaCesty(cesta)));
+}
+
+void TForm1::StaticText5MouseMove(QObject*, TShiftState, int, int) {
+    legend->setBrushColor(toQColor(clBlue));
+}
+
+void TForm1::StaticText6MouseMove(QObject*, TShiftState, int, int) {
+    legend->setBrushColor(toQColor(clRed));
+}
+
+void TForm1::StaticText4MouseMove(QObject*, TShiftState, int, int) {
+    legend->setBrushColor(toQColor(clLime));
+}
+
+void TForm1::StaticText2MouseMove(QObject*, TShiftState, int, int) {
+    legend->setBrushColor(toQColor(clBlack));
+}
+
+void TForm1::StaticText3MouseMove(QObject*, TShiftState, int, int) {
+    legend->setBrushColor(toQColor(clGreen));
+}
+
+void TForm1::itrasaMouseMove(QObject*, TShiftState, int X, int Y) {
+    for (TStaticText* label : {StaticText1, StaticText2, StaticText3, StaticText4, StaticText5, StaticText6})
+        label->setBold(false);
+    const TColor barva = itrasa->Canvas().pixel(X, Y);
+    if (barva == clBlack)
+        StaticText2->setBold(true);
+    else if (barva == clRed)
+        StaticText6->setBold(true);
+    else if (barva == clGreen)
+        StaticText3->setBold(true);
+    else if (barva == clLime)
+        StaticText4->setBold(true);
+    else if (barva == clBlue)
+        StaticText5->setBold(true);
+}
+
+}  // namespace trovanka

@@ -1,0 +1,71 @@
+// The application object of the window program: set-up, the main window, the event loop, and the error box
+// for an exception that leaves any event handler.
+#pragma once
+
+#include <QApplication>
+#include <QString>
+#include <exception>
+#include <memory>
+#include <vector>
+
+namespace trovanka {
+
+// The title of a program file: its name without the folder, cut before the first ".", every character
+// after the first in lower case.
+QString applicationTitle(const QString& programPath);
+
+// An error message as the error box shows it: a "." appended when the text is not empty and its last
+// character's code is above that of ".".
+QString withFullStop(const QString& message);
+
+class TApplication : public QApplication {
+  public:
+    // The one application object; Application points to it while it lives.
+    TApplication(int& argc, char** argv);
+    ~TApplication() override;
+
+    // Completes the set-up: the widget style and the program's icon. Runs nothing of the program's.
+    void Initialize();
+
+    // Creates a window of class Form into `reference`; the first one created becomes the main window.
+    // The application owns it; it is not shown yet.
+    template <class Form>
+    void CreateForm(Form*& reference) {
+        auto form = std::make_unique<Form>();
+        reference = form.get();
+        adoptForm(std::move(form));
+    }
+
+    // Shows the main window and dispatches events until the last window closes; the loop's exit code.
+    int Run();
+
+    // Destroys every window created by CreateForm, the last created first.
+    void DestroyForms();
+
+    QWidget* MainForm() const { return mainForm_; }
+
+    // The title that both message boxes carry, from the program file's name.
+    const QString& Title() const { return title_; }
+
+    // Delivers the event; an exception that leaves its handling is shown in the error box and swallowed,
+    // so the event loop goes on.
+    bool notify(QObject* receiver, QEvent* event) override;
+
+    // Releases the mouse and shows the error box for the exception `error`.
+    void HandleException(const std::exception_ptr& error);
+
+    // The modal error box: stop icon, the message with withFullStop, the title as caption, one "OK".
+    void ShowException(const QString& message);
+
+  private:
+    void adoptForm(std::unique_ptr<QWidget> form);
+
+    QString title_;
+    QWidget* mainForm_ = nullptr;
+    std::vector<std::unique_ptr<QWidget>> forms_;
+};
+
+// The application object while it lives, else nullptr.
+extern TApplication* Application;
+
+}  // namespace trovanka

@@ -1,0 +1,60 @@
+#include "platform/TImage.h"
+
+#include <QPainter>
+
+namespace trovanka {
+
+TImage::TImage(QWidget* parent, int left, int top, int width, int height) : QWidget(parent) {
+    setFocusPolicy(Qt::NoFocus);
+    setMouseTracking(true);
+    setGeometry(left, top, width, height);
+}
+
+Canvas& TImage::Canvas() {
+    if (!canvas_) {
+        canvas_.emplace(width(), height());
+        update();
+    }
+    return *canvas_;
+}
+
+void TImage::setOverlay(Overlay overlay) {
+    overlay_ = std::move(overlay);
+    update();
+}
+
+void TImage::clearOverlay() {
+    if (!overlay_) return;
+    overlay_ = nullptr;
+    update();
+}
+
+void TImage::paintEvent(QPaintEvent*) {
+    // Without a picture the parent's background shows through.
+    if (!canvas_ && !overlay_) return;
+    QPainter painter(this);
+    if (canvas_) painter.drawImage(QPoint(0, 0), toQImage(*canvas_));
+    if (overlay_) overlay_(painter);
+}
+
+void TImage::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    emit mouseMoved(shiftState(*event), at.x(), at.y());
+}
+
+QImage toQImage(const Canvas& canvas) {
+    QImage image(canvas.width(), canvas.height(), QImage::Format_RGB32);
+    const TColor* source = canvas.pixels().data();
+    for (int y = 0; y < canvas.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < canvas.width(); ++x, ++source)
+            line[x] = qRgb(int(*source & 0xFF), int((*source >> 8) & 0xFF), int((*source >> 16) & 0xFF));
+    }
+    return image;
+}
+
+QColor toQColor(TColor color) {
+    return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+}
+
+}  // namespace trovanka

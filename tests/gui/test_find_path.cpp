@@ -1,0 +1,155 @@
+// The Find path command: the route drawn over the map picture, written to the route file, and reported.
+#include <QApplication>
+#include <QFile>
+#include <QTest>
+
+#include "WindowFixture.h"
+#include "map/MapColors.h"
+#include "platform/EInOutError.h"
+#include "platform/TApplication.h"
+#include "search/NajdiCestu.h"
+#include "search/SouborTrasy.h"
+
+namespace trovanka::testing {
+namespace {
+
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool isRouteColour(const QColor& c) {
+    return c.red() > 200 && c.blue() > 200 && c.green() < 80;
+}
+
+class FindPath : public WindowTest {
+  protected:
+    // Loads the fixture map `name` as the Load command does, with its derived route file name.
+    void load(const char* name) {
+        soubormapy = copyData(name);
+        soubortrasy = routeFileName(soubormapy);
+        form->zobrazmapu(soubormapy);
+    }
+    QString foundMessage() const { return QString::fromStdString(zpravaCesty(najdiCestu(pole))); }
+};
+
+TEST_F(FindPath, BeforeAnyMapDoesNothing) {
+    click(form->najdicestu);
+    EXPECT_FALSE(form->itrasa->hasCanvas());
+    EXPECT_FALSE(form->itrasa->hasOverlay());
+    EXPECT_TRUE(form->najdicestu->isEnabled());
+}
+
+TEST_F(FindPath, DrawsTheRouteOverThePictureWritesItAndReportsIt) {
+    load("mapa-mala.txt");
+    const std::vector<TColor> painted = form->itrasa->Canvas().pixels();
+    dialogs.expect("found message", message(QStringLiteral("Cesta nalezena, počet tahů: 6.")));
+    click(form->najdicestu);
+    dialogs.verifyAllAnswered();
+
+    // The route file: the route found, from the start at column 2, row 2 to the goal at column 19, row 9.
+    const Cesta expected = najdiCestu(pole);
+    ASSERT_EQ(expected.vysledek, VysledekCesty::Nalezena);
+    const QByteArray written = contents(soubortrasy);
+    EXPECT_EQ(written, QByteArray::fromStdString(textTrasy(expected.trasa)));
+    EXPECT_TRUE(written.startsWith("2 2\n")) << written.toStdString();
+    EXPECT_TRUE(written.endsWith("19 9\n")) << written.toStdString();
+
+    // The route is drawn in the window, but the picture the legend reads is as painted.
+    EXPECT_TRUE(form->itrasa->hasOverlay());
+    EXPECT_EQ(form->itrasa->Canvas().pixels(), painted);
+    const QImage shown = screen();
+    for (const Pozice& p : expected.trasa) {
+        const int x = (p.x - 1) * 12 + 6;
+        const int y = (p.y - 1) * 25 + 12;
+        SCOPED_TRACE(::testing::Message() << p.x << "," << p.y);
+        EXPECT_TRUE(isRouteColour(pixelColor(shown, x, y))) << pixelColor(shown, x, y).name().toStdString();
+        EXPECT_NE(pixelColor(shown, x, y), toQColor(form->itrasa->Canvas().pixel(x, y)));
+    }
+    // Away from the route the picture shows as painted.
+    EXPECT_EQ(pixelColor(shown, 1, 240), toQColor(clBlack));
+}
+
+TEST_F(FindPath, NextMapsPaintingClearsTheRoute) {
+    load("mapa-mala.txt");
+    dialogs.expect("found message", message(foundMessage()));
+    click(form->najdicestu);
+    ASSERT_TRUE(form->itrasa->hasOverlay());
+    form->zobrazmapu(dataFile("mapa-mala-lf.txt"));
+    EXPECT_FALSE(form->itrasa->hasOverlay());
+    EXPECT_EQ(pixelColor(screen(), 18, 37), toQColor(clBlue));
+}
+
+TEST_F(FindPath, RouteFileThatIsTheMapIsNotWritten) {
+    load("mapa-mala.txt");
+    const QByteArray map = contents(soubormapy);
+    dialogs.expect("save dialog", chooseFile(soubormapy));
+    click(form->btrasa);
+    ASSERT_EQ(soubortrasy, soubormapy);
+
+    dialogs.expect("not saved", message(QString::fromUtf8(kZpravaTrasaJeMapa)));
+    dialogs.expect("found message", message(foundMessage()));
+    click(form->najdicestu);
+    EXPECT_EQ(contents(soubormapy), map);
+    EXPECT_TRUE(form->itrasa->hasOverlay());
+}
+
+TEST_F(FindPath, UnwritableRouteFileGoesToTheErrorBoxAndTheRouteStaysDrawn) {
+    load("mapa-mala.txt");
+    soubortrasy = folder.filePath(QStringLiteral("neni-slozka/trasa.txt"));
+    QString failure;
+    try {
+        ulozTrasu(QFile::encodeName(soubortrasy).toStdString(), najdiCestu(pole).trasa);
+    } catch (const EInOutError& e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    ASSERT_FALSE(failure.isEmpty());
+
+    // The error ends the command: no found message follows the box.
+    dialogs.expect("error box", errorBox(withFullStop(failure)));
+    click(form->najdicestu);
+    dialogs.verifyAllAnswered();
+    EXPECT_TRUE(form->itrasa->hasOverlay());
+    EXPECT_TRUE(isRouteColour(pixelColor(screen(), 18, 37)));
+    EXPECT_FALSE(QFile::exists(soubortrasy));
+
+    // The window goes on: the command works once the route file can be written.
+    soubortrasy = folder.filePath(QStringLiteral("trasa.txt"));
+    dialogs.expect("found message", message(foundMessage()));
+    click(form->najdicestu);
+    EXPECT_TRUE(QFile::exists(soubortrasy));
+}
+
+struct NoRouteCase {
+    const char* name;
+    const char* map;  // the map's text, or nullptr for the fixture file of that name
+    const char* message;
+};
+
+void PrintTo(const NoRouteCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class FindPathWithout : public FindPath, public ::testing::WithParamInterface<NoRouteCase> {};
+
+TEST_P(FindPathWithout, ShowsWhyAndDrawsAndWritesNothing) {
+    if (GetParam().map) {
+        soubormapy = writeFile(QString::fromUtf8(GetParam().name), GetParam().map);
+        soubortrasy = routeFileName(soubormapy);
+        form->zobrazmapu(soubormapy);
+    } else {
+        load(GetParam().name);
+    }
+    dialogs.expect("message", message(QString::fromUtf8(GetParam().message)));
+    click(form->najdicestu);
+    EXPECT_FALSE(form->itrasa->hasOverlay());
+    EXPECT_FALSE(QFile::exists(soubortrasy));
+}
+
+INSTANTIATE_TEST_SUITE_P(Maps, FindPathWithout,
+                         ::testing::Values(NoRouteCase{"mapa-bez-cesty.txt", nullptr, kZpravaBezCesty},
+                                           NoRouteCase{"mapa-bez-startu.txt", "X.....\r\n..C...\r\n",
+                                                       kZpravaBezStartu}));
+
+}  // namespace
+}  // namespace trovanka::testing
