@@ -1,0 +1,53 @@
+// One axis of the search's state space: every (position, velocity) pair a car can hold along a line of
+// cells, numbered densely, with the moves between pairs and the fewest moves along the axis alone.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace trovanka {
+
+// Moves along one axis that no sequence of moves can make.
+inline constexpr std::uint32_t kNedosazitelne = 0x3FFFFFFF;
+
+class Osa {
+  public:
+    // The pairs of a line of `delka` cells. To hold velocity v > 0 the car has passed p - v,
+    // p - v - (v - 1), ..., 1 + ... all on the line, so p >= 1 + v(v+1)/2; likewise p <= delka - |v|(|v|+1)/2
+    // for v < 0. Other pairs are never reached and get no number.
+    explicit Osa(int delka);
+
+    static constexpr std::int32_t kZadny = -1;
+
+    std::int32_t pocet() const { return std::int32_t(poloha_.size()); }
+    int poloha(std::int32_t i) const { return poloha_[std::size_t(i)]; }
+    int rychlost(std::int32_t i) const { return rychlost_[std::size_t(i)]; }
+    // The pairs at position p are prvni(p) .. prvni(p) + pocetNa(p) - 1, by rising velocity.
+    std::int32_t prvni(int p) const { return prvni_[std::size_t(p)]; }
+    std::int32_t pocetNa(int p) const { return prvni_[std::size_t(p) + 1] - prvni_[std::size_t(p)]; }
+
+    // The pair (p, v), or kZadny when the car can never hold it.
+    std::int32_t index(int p, int v) const;
+
+    // The pair after a move from pair i that changes the velocity by dv (-1, 0 or +1), and the pair that
+    // reaches i by such a move; kZadny off the line. Three entries per pair, for dv = -1, 0, +1.
+    const std::int32_t* dalsi() const { return dalsi_.data(); }
+    const std::int32_t* predchozi() const { return predchozi_.data(); }
+
+    // For each pair, the fewest moves along this axis to any position where `cil` is set, landing only on
+    // positions where `volno` is set (both indexed by position, 1 .. delka); kNedosazitelne where none do.
+    std::vector<std::uint32_t> tahuDo(const std::vector<char>& cil, const std::vector<char>& volno) const;
+    // For each pair, the fewest moves along this axis from pair `od`, landing only where `volno` is set.
+    std::vector<std::uint32_t> tahuOd(std::int32_t od, const std::vector<char>& volno) const;
+
+  private:
+    int delka_;
+    std::vector<std::int32_t> prvni_;
+    std::vector<int> nejmensi_;
+    std::vector<int> poloha_;
+    std::vector<int> rychlost_;
+    std::vector<std::int32_t> dalsi_;
+    std::vector<std::int32_t> predchozi_;
+};
+
+}  // namespace trovanka
