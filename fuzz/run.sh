@@ -11,11 +11,16 @@ targets=(fuzz_map fuzz_search)
 # Maps reach 255 x 257 bytes; the search target takes only maps of up to 24 x 24 cells.
 declare -A max_len=([fuzz_map]=70000 [fuzz_search]=4096)
 
+# Inputs found by earlier runs stay where they are; only this run's count.
+stamp=$build/artifacts/.run-started
+mkdir -p "$build/artifacts"
+touch "$stamp"
+
 pids=()
 for t in "${targets[@]}"; do
   mkdir -p "$build/corpus/$t" "$build/artifacts/$t"
   args=(-max_total_time="$seconds" -max_len="${max_len[$t]}" -timeout=10 -dict="$here/map.dict"
-        -artifact_prefix="$build/artifacts/$t/" -print_final_stats=1)
+        -artifact_prefix="$build/artifacts/$t/")
   if [ "$forks" -gt 1 ]; then args+=(-fork="$forks"); fi
   "$build/fuzz/$t" "${args[@]}" "$build/corpus/$t" "$here/corpus/$t" >"$build/$t.log" 2>&1 &
   pids+=($!)
@@ -24,13 +29,14 @@ done
 status=0
 for pid in "${pids[@]}"; do wait "$pid" || status=1; done
 for t in "${targets[@]}"; do
-  runs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$build/$t.log" | awk '{n += $2} END {print n + 0}')
+  # The last status line "#N ..." counts the runs, in one process and with -fork alike.
+  runs=$(grep -oE '^#[0-9]+' "$build/$t.log" | tail -n 1 | tr -d '#')
   corpus=$(find "$build/corpus/$t" -type f | wc -l)
-  found=$(find "$build/artifacts/$t" -type f | wc -l)
-  echo "$t: $seconds s, $runs runs, corpus $corpus inputs, $found found (log: $build/$t.log)"
+  found=$(find "$build/artifacts/$t" -type f -newer "$stamp" | wc -l)
+  echo "$t: $seconds s, ${runs:-0} runs, corpus $corpus inputs, $found found (log: $build/$t.log)"
   if [ "$found" -gt 0 ]; then
     status=1
-    find "$build/artifacts/$t" -type f | sed 's/^/  /'
+    find "$build/artifacts/$t" -type f -newer "$stamp" | sed 's/^/  /'
     grep -m 3 -E 'broke a rule|ERROR: (AddressSanitizer|libFuzzer)|runtime error' "$build/$t.log" | sed 's/^/  /'
   fi
 done
