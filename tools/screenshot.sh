@@ -20,11 +20,14 @@ if [ "${TROVANKA_ON_SCREEN:-}" != 1 ]; then
     for tool in xvfb-run import convert; do
         command -v $tool >/dev/null || { echo "screenshot.sh: $tool is missing" >&2; exit 1; }
     done
-    # The map goes into a folder of its own, so the route file the program writes lands there too.
+    # The map goes into a folder of its own, so the route file the program writes lands there too; its
+    # name is fixed, so that the picture shows the same names each time.
     work=$(mktemp -d)
-    trap 'rm -rf "$work"' EXIT
-    cp "$map" "$work/"
-    TROVANKA_ON_SCREEN=1 TROVANKA_MAP="$work/$(basename "$map")" TROVANKA_PROGRAM="$build/src/trovanka" \
+    maps=/tmp/trovanka-mapy
+    rm -rf "$maps" && mkdir -p "$maps"
+    trap 'rm -rf "$work" "$maps"' EXIT
+    cp "$map" "$maps/"
+    TROVANKA_ON_SCREEN=1 TROVANKA_MAP="$maps/$(basename "$map")" TROVANKA_PROGRAM="$build/src/trovanka" \
         XDG_RUNTIME_DIR="$work" \
         xvfb-run -a -s '-screen 0 1024x768x24' "$0"
     echo "wrote $output"
