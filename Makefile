@@ -13,7 +13,7 @@ FUZZ_PACKAGES = clang libclang-rt-14-dev cmake make
 SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 PREFIX  ?= /usr/local
 
-.PHONY: all deps configure build run test bench clean check fuzz-deps fuzz install desktop-check
+.PHONY: all deps configure build run test bench clean check fuzz-deps fuzz install install-check
 
 all: build
 
@@ -75,9 +75,13 @@ fuzz: fuzz-deps $(FUZZ_BUILD)/CMakeCache.txt
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
-desktop-check:
+# Installs into a temporary folder and checks the result: the desktop entry valid, its Exec and Icon installed.
+install-check: build
 	$(call apt-ensure,desktop-file-utils)
-	desktop-file-validate packaging/trovanka.desktop
+	@stage=$$(mktemp -d) && trap 'rm -rf "$$stage"' EXIT && \
+	DESTDIR="$$stage" cmake --install $(BUILD) --prefix /usr/local > /dev/null && \
+	packaging/check-install.sh "$$stage" /usr/local \
+	  "$$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' $(BUILD)/CMakeCache.txt)"
 
 clean:
 	rm -rf $(BUILD)
