@@ -12,6 +12,7 @@
 #include "map/MapLoader.h"
 #include "platform/Glyphs.h"
 #include "platform/MessageBoxes.h"
+#include "platform/TApplication.h"
 #include "search/NajdiCestu.h"
 #include "search/SouborTrasy.h"
 
@@ -132,14 +133,17 @@ TForm1::TForm1() : TForm(kClientWidth, kClientHeight) {
 }
 
 void TForm1::bindEvents() {
-    connect(bnacist, &QPushButton::clicked, this, [this] { bnacistClick(bnacist); });
-    connect(btrasa, &QPushButton::clicked, this, [this] { btrasaClick(btrasa); });
-    connect(najdicestu, &QPushButton::clicked, this, [this] { najdicestuClick(najdicestu); });
-    const auto bindMouseMove = [this](TStaticText* label,
-                                      void (TForm1::*handler)(QObject*, TShiftState, int, int)) {
+    // Every binding runs its handler through the application's dispatch, which shows what fails.
+    const auto run = [](auto handler) { Application->Dispatch(handler); };
+    connect(bnacist, &QPushButton::clicked, this, [this, run] { run([this] { bnacistClick(bnacist); }); });
+    connect(btrasa, &QPushButton::clicked, this, [this, run] { run([this] { btrasaClick(btrasa); }); });
+    connect(najdicestu, &QPushButton::clicked, this,
+            [this, run] { run([this] { najdicestuClick(najdicestu); }); });
+    const auto bindMouseMove = [this, run](TStaticText* label,
+                                           void (TForm1::*handler)(QObject*, TShiftState, int, int)) {
         connect(label, &TStaticText::mouseMoved, this,
-                [this, label, handler](TShiftState shift, int x, int y) {
-                    (this->*handler)(label, shift, x, y);
+                [this, run, label, handler](TShiftState shift, int x, int y) {
+                    run([&] { (this->*handler)(label, shift, x, y); });
                 });
     };
     bindMouseMove(StaticText2, &TForm1::StaticText2MouseMove);
@@ -149,8 +153,10 @@ void TForm1::bindEvents() {
     bindMouseMove(StaticText6, &TForm1::StaticText6MouseMove);
     // The pointer over the map shows its colour in the legend. Before any picture exists every label is
     // regular already, and asking for the picture would turn the empty area white, so nothing is asked.
-    connect(itrasa, &TImage::mouseMoved, this, [this](TShiftState shift, int x, int y) {
-        if (itrasa->hasCanvas()) itrasaMouseMove(itrasa, shift, x, y);
+    connect(itrasa, &TImage::mouseMoved, this, [this, run](TShiftState shift, int x, int y) {
+        run([&] {
+            if (itrasa->hasCanvas()) itrasaMouseMove(itrasa, shift, x, y);
+        });
     });
 }
 

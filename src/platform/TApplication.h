@@ -51,6 +51,17 @@ class TApplication : public QApplication {
     // so the event loop goes on.
     bool notify(QObject* receiver, QEvent* event) override;
 
+    // Runs a handler bound to a control's event. An exception that leaves it is shown here, before it
+    // could unwind through Qt's own frames, which are not built to pass exceptions on.
+    template <class Handler>
+    void Dispatch(Handler&& handler) {
+        try {
+            handler();
+        } catch (...) {
+            HandleException(std::current_exception());
+        }
+    }
+
     // Releases the mouse and shows the error box for the exception `error`.
     void HandleException(const std::exception_ptr& error);
 
