@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <limits>
+#include <optional>
 #include <stdexcept>
-#include <type_traits>
 #include <utility>
 
 #include "search/Osa.h"
@@ -25,23 +26,156 @@ constexpr std::array<Zmena, 8> kZmeny{{{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0},
 // The largest limit on the number of moves; every state with a finite lower bound fits under it.
 constexpr std::uint32_t kBezMeze = kNedosazitelne - 1;
 
-enum Druh : std::uint8_t { kVolno = 0, kZed = 1, kCilovy = 2 };
+// A set of rows of one column (bit i: row i + 1), W words long.
+template <std::size_t W>
+using Bity = std::array<std::uint64_t, W>;
 
-// The kind of every cell, two bits per cell, column-major like the grid: small enough for the fastest cache.
-class Druhy {
+template <std::size_t W>
+bool prazdne(const Bity<W>& a) {
+    std::uint64_t jakekoli = 0;
+    for (std::size_t i = 0; i < W; ++i) jakekoli |= a[i];
+    return jakekoli == 0;
+}
+
+template <std::size_t W>
+Bity<W> operator&(const Bity<W>& a, const Bity<W>& b) {
+    Bity<W> c;
+    for (std::size_t i = 0; i < W; ++i) c[i] = a[i] & b[i];
+    return c;
+}
+
+template <std::size_t W>
+Bity<W> bezBitu(const Bity<W>& a, const Bity<W>& b) {
+    Bity<W> c;
+    for (std::size_t i = 0; i < W; ++i) c[i] = a[i] & ~b[i];
+    return c;
+}
+
+template <std::size_t W>
+void pridej(Bity<W>& a, const Bity<W>& b) {
+    for (std::size_t i = 0; i < W; ++i) a[i] |= b[i];
+}
+
+// Counted by halves, quarters, ...: without a population-count instruction in the baseline instruction set,
+// the builtin would call a library routine.
+inline std::uint64_t pocetBitu(std::uint64_t x) {
+    x = x - ((x >> 1) & 0x5555555555555555ULL);
+    x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+    return (x * 0x0101010101010101ULL) >> 56;
+}
+
+template <std::size_t W>
+std::uint64_t pocetBitu(const Bity<W>& a) {
+    std::uint64_t n = 0;
+    for (std::size_t i = 0; i < W; ++i) n += pocetBitu(a[i]);
+    return n;
+}
+
+// The lowest row in a non-empty set, from 0.
+template <std::size_t W>
+int prvniBit(const Bity<W>& a) {
+    for (std::size_t i = 0; i < W; ++i) {
+        if (a[i] != 0) return int(i * 64) + __builtin_ctzll(a[i]);
+    }
+    return -1;
+}
+
+template <std::size_t W>
+bool maBit(const Bity<W>& a, int bit) {
+    return (a[std::size_t(bit) / 64] >> (bit % 64)) & 1;
+}
+
+template <std::size_t W>
+void nastavBit(Bity<W>& a, int bit) {
+    a[std::size_t(bit) / 64] |= std::uint64_t(1) << (bit % 64);
+}
+
+// Every row moved by `o` (|o| < 64): downward on the map for o > 0. Rows moved off either end are lost.
+template <std::size_t W>
+Bity<W> posunuto(const Bity<W>& a, int o) {
+    Bity<W> c;
+    if (o > 0) {
+        for (std::size_t i = 0; i < W; ++i) c[i] = (a[i] << o) | (i > 0 ? a[i - 1] >> (64 - o) : 0);
+    } else if (o < 0) {
+        const int u = -o;
+        for (std::size_t i = 0; i < W; ++i) c[i] = (a[i] >> u) | (i + 1 < W ? a[i + 1] << (64 - u) : 0);
+    } else {
+        c = a;
+    }
+    return c;
+}
+
+// What is known of each line of states: the states (column pair, row velocity) with every row at once. For
+// each side the rows it has visited, the rows it reaches at the level being expanded, and for each visited
+// row the index of the change that led there (forward) or that leads on towards the goal (backward), one bit
+// of the index per set. A state is visited by one side only: the other side finding it is the meeting.
+template <std::size_t W>
+struct Linie {
+    Bity<W> vpred;
+    Bity<W> vzad;
+    Bity<W> dalsi;
+    std::array<Bity<W>, 3> zmena;
+};
+
+// A row of the map with a row velocity: one pair of the row axis.
+struct RadekParu {
+    int radek;               // from 0
+    std::uint32_t rychlost;  // index of the row velocity, from 0
+};
+
+// For each row velocity, the rows whose bound stays within a limit, kept up to date as the limit falls from
+// level to level: each change touches only the pairs whose bound lies between the old and the new limit.
+template <std::size_t W>
+class MaskyMezi {
   public:
-    explicit Druhy(const std::vector<std::uint8_t>& bunky) : slova_(bunky.size() / 32 + 1) {
-        for (std::size_t i = 0; i < bunky.size(); ++i) {
-            const std::uint64_t d = bunky[i] == kMimoCestu ? kZed : bunky[i] == kCil ? kCilovy : kVolno;
-            slova_[i / 32] |= d << (i % 32 * 2);
+    // `meze` is the bound of each row pair, `pary` says where each lies.
+    MaskyMezi(const std::vector<std::uint32_t>& meze, const std::vector<RadekParu>& pary,
+              std::uint32_t rychlosti)
+        : pary_(pary), masky_(rychlosti), konecne_(rychlosti) {
+        // By rising bound, counting the pairs of each bound first.
+        std::vector<std::uint32_t> odMeze;
+        for (std::size_t i = 0; i < meze.size(); ++i) {
+            if (meze[i] >= kNedosazitelne) continue;
+            if (meze[i] >= odMeze.size()) odMeze.resize(meze[i] + 1);
+            ++odMeze[meze[i]];
+            nastavBit(konecne_[pary[i].rychlost], pary[i].radek);
+        }
+        std::uint32_t soucet = 0;
+        for (std::uint32_t& n : odMeze) soucet += std::exchange(n, soucet);
+        poradi_.resize(soucet);
+        meze_.resize(soucet);
+        for (std::size_t i = 0; i < meze.size(); ++i) {
+            if (meze[i] >= kNedosazitelne) continue;
+            const std::uint32_t kam = odMeze[meze[i]]++;
+            poradi_[kam] = std::uint32_t(i);
+            meze_[kam] = meze[i];
         }
     }
-    std::uint8_t operator[](std::size_t bunka) const {
-        return std::uint8_t((slova_[bunka / 32] >> (bunka % 32 * 2)) & 3);
+
+    // Sets the limit to `prah`.
+    void nastav(std::uint32_t prah) {
+        const std::size_t pocet =
+            std::size_t(std::upper_bound(meze_.begin(), meze_.end(), prah) - meze_.begin());
+        for (std::size_t i = std::min(pocet, uvnitr_); i < std::max(pocet, uvnitr_); ++i) prepni(poradi_[i]);
+        uvnitr_ = pocet;
     }
 
+    const Bity<W>& vMezi(std::uint32_t rychlost) const { return masky_[rychlost]; }
+    const Bity<W>& konecne(std::uint32_t rychlost) const { return konecne_[rychlost]; }
+
   private:
-    std::vector<std::uint64_t> slova_;
+    void prepni(std::uint32_t i) {
+        const RadekParu& p = pary_[i];
+        masky_[p.rychlost][std::size_t(p.radek) / 64] ^= std::uint64_t(1) << (p.radek % 64);
+    }
+
+    const std::vector<RadekParu>& pary_;
+    std::vector<Bity<W>> masky_;
+    std::vector<Bity<W>> konecne_;
+    std::vector<std::uint32_t> poradi_;  // the pairs with a finite bound, by rising bound
+    std::vector<std::uint32_t> meze_;    // their bounds, in that order
+    std::size_t uvnitr_ = 0;             // how many of them lie within the limit
 };
 
 // Which columns and rows hold a cell that is not "X", and which hold a goal: what each axis alone knows of
@@ -69,79 +203,14 @@ struct Projekce {
     }
 };
 
-// What the search reads of one axis, compact so that it stays in the cache: per pair the three pairs after
-// a move and the three before it (for velocity changes -1, 0, +1), its position and its two lower bounds.
-struct OsaHledani {
-    static constexpr std::uint16_t kZadny = 0xFFFF;
-    static constexpr std::uint16_t kMrtvy = 0xFFFF;  // no sequence of moves reaches the target
-
-    std::vector<std::array<std::uint16_t, 3>> dalsi;
-    std::vector<std::array<std::uint16_t, 3>> predchozi;
-    std::vector<std::uint16_t> poloha;  // from 0
-    std::vector<std::uint16_t> doCile;
-    std::vector<std::uint16_t> odStartu;
-
-    OsaHledani(const Osa& osa, const std::vector<std::uint32_t>& tahuDoCile,
-               const std::vector<std::uint32_t>& tahuOdStartu) {
-        if (osa.pocet() >= kZadny) throw std::length_error("map too large to search");
-        const std::size_t n = std::size_t(osa.pocet());
-        dalsi.resize(n);
-        predchozi.resize(n);
-        poloha.resize(n);
-        doCile.resize(n);
-        odStartu.resize(n);
-        auto kratce = [](std::int32_t i) { return i == Osa::kZadny ? kZadny : std::uint16_t(i); };
-        // A bound too large for 16 bits is lowered, which keeps it a bound; only "never" stays never.
-        auto mez = [](std::uint32_t t) {
-            return t >= kNedosazitelne ? kMrtvy : std::uint16_t(std::min<std::uint32_t>(t, kMrtvy - 1));
-        };
-        for (std::size_t i = 0; i < n; ++i) {
-            for (std::size_t k = 0; k < 3; ++k) {
-                dalsi[i][k] = kratce(osa.dalsi()[i * 3 + k]);
-                predchozi[i][k] = kratce(osa.predchozi()[i * 3 + k]);
-            }
-            poloha[i] = std::uint16_t(osa.poloha(std::int32_t(i)) - 1);
-            doCile[i] = mez(tahuDoCile[i]);
-            odStartu[i] = mez(tahuOdStartu[i]);
-        }
-    }
-};
-
-constexpr std::uint32_t mezTahu(std::uint16_t h) {
-    return h == OsaHledani::kMrtvy ? kNedosazitelne : h;
-}
-
-// What one axis gives the moves of a state, for velocity changes -1, 0, +1: the other pair (or none), the
-// offset of its position among the cells, and its lower bound.
-struct KrokyOsy {
-    std::array<std::uint32_t, 3> par;
-    std::array<std::uint32_t, 3> posun;
-    std::array<std::uint32_t, 3> mez;
-    std::array<bool, 3> platny;
-
-    KrokyOsy(const std::array<std::uint16_t, 3>& pary, const OsaHledani& osa,
-             const std::vector<std::uint16_t>& meze, std::uint32_t nasobek) {
-        for (std::size_t j = 0; j < 3; ++j) {
-            platny[j] = pary[j] != OsaHledani::kZadny;
-            par[j] = platny[j] ? pary[j] : 0;
-            posun[j] = std::uint32_t(osa.poloha[par[j]]) * nasobek;
-            mez[j] = mezTahu(meze[par[j]]);
-        }
-    }
-};
-
-// A move found while expanding a level, waiting for its state's mark to arrive from memory.
-struct Kandidat {
-    std::uint32_t odkud;
-    std::uint32_t kam;
-    std::uint8_t zmena;
-    std::uint8_t druh;
-};
-
 // A bidirectional breadth-first search over (x, y, vx, vy): forward from the start state, backward from every
 // goal state, always expanding one whole level of the side with the smaller frontier. The first level in
 // which the two sides meet gives a shortest route, because until then the levels of one side are disjoint
 // from those of the other; a side that runs dry proves that no route exists.
+//
+// The states of a line, one column pair (x, vx) and one row velocity vy, are handled as a set of rows, W
+// words wide: a move shifts the whole set by the new row velocity and masks it with the cells of the new
+// column, so one step of word operations moves every row of the line at once.
 //
 // Each axis alone gives a lower bound on the moves still needed (to a goal column or row, from the start
 // column or row, landing only on columns and rows that are not all "X"). A round of the search drops every
@@ -149,43 +218,50 @@ struct Kandidat {
 // that meets within its limit has found a shortest route; a side that runs dry without having dropped a
 // state proves there is none; otherwise the limit grows and the search starts again. Where the bounds drop
 // too little to pay for repeated rounds (winding tracks), the next round has no limit.
-//
-// A state is numbered by its x pair in the high bits and its y pair in the low bits, so that neither
-// numbering it nor taking it apart needs a division.
+template <std::size_t W>
 class ObousmerneHledani {
   public:
     ObousmerneHledani(const Pole& pole, Pozice start, const Osa& osaX, const Osa& osaY,
                       const Projekce& projekce)
-        : paryX_(osaX),
-          paryY_(osaY),
-          osaX_(osaX, osaX.tahuDo(projekce.ciloveSloupce, projekce.volneSloupce),
-                osaX.tahuOd(osaX.index(start.x, 0), projekce.volneSloupce)),
-          osaY_(osaY, osaY.tahuDo(projekce.ciloveRadky, projekce.volneRadky),
-                osaY.tahuOd(osaY.index(start.y, 0), projekce.volneRadky)),
-          bituY_(bituNa(std::uint32_t(osaY.pocet()))),
-          vyska_(std::uint32_t(pole.vyska())),
-          druhy_(pole.cells()),
-          navstivene_(pocetStavu(osaX, bituY_)),
-          zmeny_(pocetStavu(osaX, bituY_)) {
+        : osaX_(osaX),
+          doCileX_(osaX.tahuDo(projekce.ciloveSloupce, projekce.volneSloupce)),
+          odStartuX_(osaX.tahuOd(osaX.index(start.x, 0), projekce.volneSloupce)),
+          doCileY_(osaY.tahuDo(projekce.ciloveRadky, projekce.volneRadky)),
+          odStartuY_(osaY.tahuOd(osaY.index(start.y, 0), projekce.volneRadky)),
+          vmax_(nejvetsiRychlost(osaY)),
+          rychlosti_(std::uint32_t(2 * vmax_ + 1)),
+          linie_(pocetLinii(osaX, rychlosti_)),
+          volne_(std::size_t(pole.sirka())),
+          cilove_(std::size_t(pole.sirka())),
+          mozne_(rychlosti_),
+          radkyParu_(radkyParu(osaY, vmax_)),
+          mezeVpred_(doCileY_, radkyParu_, rychlosti_),
+          mezeVzad_(odStartuY_, radkyParu_, rychlosti_) {
         const std::vector<std::uint8_t>& bunky = pole.cells();
+        const std::size_t vyska = std::size_t(pole.vyska());
         for (std::size_t i = 0; i < bunky.size(); ++i) {
-            if (bunky[i] == kCil) cile_.push_back({int(i / vyska_) + 1, int(i % vyska_) + 1});
+            if (bunky[i] != kMimoCestu) nastavBit(volne_[i / vyska], int(i % vyska));
+            if (bunky[i] == kCil) nastavBit(cilove_[i / vyska], int(i % vyska));
+        }
+        for (const RadekParu& p : radkyParu_) nastavBit(mozne_[p.rychlost], p.radek);
+        for (int x = 1; x <= pole.sirka(); ++x) {
+            if (!prazdne(cilove_[std::size_t(x - 1)])) cilovaSloupce_.push_back(x);
         }
         startX_ = std::uint32_t(osaX.index(start.x, 0));
-        startY_ = std::uint32_t(osaY.index(start.y, 0));
-        start_ = stav(startX_, startY_);
+        startRadek_ = start.y - 1;
+        startRychlost_ = std::uint32_t(vmax_);
+        odhad_ = std::max(doCileX_[startX_], doCileY_[std::size_t(osaY.index(start.y, 0))]);
     }
 
     VysledekHledani hledej() {
         VysledekHledani vysledek;
-        const std::uint32_t odhad = std::max(mezTahu(osaX_.doCile[startX_]), mezTahu(osaY_.doCile[startY_]));
-        for (std::uint32_t mez = odhad; mez < kNedosazitelne;) {
+        for (std::uint32_t mez = odhad_; mez < kNedosazitelne;) {
             const std::uint64_t navstivenoPred = navstiveno_;
             const Konec konec = kolo(mez);
             const std::uint64_t navstivenoVKole = navstiveno_ - navstivenoPred;
-            std::uint32_t dalsiMez = pocetProrezanych_ < 2 * navstivenoVKole
-                                         ? kBezMeze
-                                         : std::max(nejmensiProrezany_, odhad + 2 * (mez - odhad) + 1);
+            // Another round with a limit while rounds are cheap or the bounds drop most of what they meet.
+            const bool sMezi = navstivenoVKole < kLevneKolo || pocetProrezanych_ >= 2 * navstivenoVKole;
+            std::uint32_t dalsiMez = sMezi ? odhad_ + 2 * (mez - odhad_) + 1 : kBezMeze;
             if (konec == Konec::Setkani) {
                 std::vector<Pozice> trasa = sestavTrasu();
                 const std::uint32_t tahu = std::uint32_t(trasa.size() - 1);
@@ -200,7 +276,9 @@ class ObousmerneHledani {
                 break;
             }
             mez = dalsiMez;
-            navstivene_.vyprazdni();
+            linie_.vyprazdni();
+            // A round without a limit is one that touches most lines.
+            if (mez == kBezMeze) linie_.velkeStranky();
         }
         vysledek.navstiveno = navstiveno_;
         return vysledek;
@@ -209,239 +287,334 @@ class ObousmerneHledani {
   private:
     enum class Konec { Setkani, VpredVyschlo, VzadVyschlo };
 
-    static std::uint32_t bituNa(std::uint32_t pocet) {
-        std::uint32_t bitu = 0;
-        while ((std::uint32_t(1) << bitu) < pocet) ++bitu;
-        return bitu;
+    // A round that visits fewer states than this costs a few milliseconds at most.
+    static constexpr std::uint64_t kLevneKolo = 32768;
+
+    // A state: its line (column pair and row velocity, from 0) and its row (from 0).
+    struct StavRadku {
+        std::uint32_t parX;
+        std::uint32_t rychlost;
+        int radek;
+    };
+    // A line of a level with the rows it holds there.
+    struct Polozka {
+        std::uint32_t parX;
+        std::uint32_t rychlost;
+        Bity<W> radky;
+    };
+    struct Uroven {
+        std::vector<Polozka> linie;
+        std::uint64_t stavu = 0;
+    };
+
+    static int nejvetsiRychlost(const Osa& osa) {
+        int v = 0;
+        for (std::int32_t i = 0; i < osa.pocet(); ++i) v = std::max(v, std::abs(osa.rychlost(i)));
+        return v;
     }
-    static std::size_t pocetStavu(const Osa& osaX, std::uint32_t bituY) {
-        const std::uint64_t stavu = std::uint64_t(osaX.pocet()) << bituY;
-        if (stavu > std::numeric_limits<std::uint32_t>::max())
+    static std::vector<RadekParu> radkyParu(const Osa& osaY, int vmax) {
+        std::vector<RadekParu> pary;
+        for (std::int32_t i = 0; i < osaY.pocet(); ++i) {
+            pary.push_back({osaY.poloha(i) - 1, std::uint32_t(osaY.rychlost(i) + vmax)});
+        }
+        return pary;
+    }
+    static std::size_t pocetLinii(const Osa& osaX, std::uint32_t rychlosti) {
+        const std::uint64_t linii = std::uint64_t(osaX.pocet()) * rychlosti;
+        if (linii > std::numeric_limits<std::uint32_t>::max())
             throw std::length_error("map too large to search");
-        return std::size_t(stavu);
+        return std::size_t(linii);
     }
-    std::uint32_t stav(std::uint32_t ix, std::uint32_t iy) const { return (ix << bituY_) | iy; }
-    std::uint32_t parX(std::uint32_t s) const { return s >> bituY_; }
-    std::uint32_t parY(std::uint32_t s) const { return s & ((std::uint32_t(1) << bituY_) - 1); }
 
-    std::uint8_t druh(std::uint32_t s) const {
-        return druhy_[std::size_t(osaX_.poloha[parX(s)]) * vyska_ + osaY_.poloha[parY(s)]];
+    std::size_t linie(std::uint32_t parX, std::uint32_t rychlost) const {
+        return std::size_t(parX) * rychlosti_ + rychlost;
     }
-    Pozice pozice(std::uint32_t s) const { return {osaX_.poloha[parX(s)] + 1, osaY_.poloha[parY(s)] + 1}; }
+    int rychlostY(std::uint32_t rychlost) const { return int(rychlost) - vmax_; }
+    std::size_t sloupec(std::uint32_t parX) const {
+        return std::size_t(osaX_.poloha(std::int32_t(parX)) - 1);
+    }
 
-    void prorezany(bool& strana, std::uint32_t f) {
+    void prorezano(bool& strana, const Bity<W>& radky) {
+        if (prazdne(radky)) return;
         strana = true;
-        ++pocetProrezanych_;
-        nejmensiProrezany_ = std::min(nejmensiProrezany_, f);
+        pocetProrezanych_ += pocetBitu(radky);
+    }
+
+    // Drops from `radky` (of row velocity index `rychlost`) the rows over the limit, counting those that a
+    // larger limit would keep. `mezX` is the column pair's bound, `prah` what the depth leaves of the limit.
+    Bity<W> vMezi(Bity<W> radky, std::uint32_t rychlost, std::uint32_t mezX, std::uint32_t prah,
+                  const MaskyMezi<W>& meze, bool& strana) {
+        if (mezX > prah) {
+            if (mezX < kNedosazitelne) prorezano(strana, radky & meze.konecne(rychlost));
+            return {};
+        }
+        prorezano(strana, bezBitu(radky, meze.vMezi(rychlost)) & meze.konecne(rychlost));
+        return radky & meze.vMezi(rychlost);
     }
 
     // One search with every state dropped whose depth plus lower bound exceeds `mez`.
     Konec kolo(std::uint32_t mez) {
         prorezanoVpred_ = prorezanoVzad_ = false;
         pocetProrezanych_ = 0;
-        nejmensiProrezany_ = kNedosazitelne;
-        navstivene_.oznac(start_, Navstivene::kVpred);
+        Polozka start{startX_, startRychlost_, {}};
+        nastavBit(start.radky, startRadek_);
+        nastavBit(linie_.zapis(linie(startX_, startRychlost_)).vpred, startRadek_);
         ++navstiveno_;
-        std::vector<std::uint32_t> vpred{start_};
-        std::vector<std::uint32_t> vzad;
-        std::vector<std::uint32_t> dalsi;
+        vpred_.linie.assign(1, start);
+        vpred_.stavu = 1;
+        ciloveStavy(mez);
         std::uint32_t hloubkaVpred = 0;
         std::uint32_t hloubkaVzad = 0;
-        std::uint64_t velikostVzad = pocetCilovychStavu(mez);
         for (;;) {
-            if (vpred.empty()) return Konec::VpredVyschlo;
-            if (velikostVzad == 0) return Konec::VzadVyschlo;
-            dalsi.clear();
-            bool setkani = false;
-            if (vpred.size() <= velikostVzad) {
-                setkani = rozvin<true>(vpred, dalsi, ++hloubkaVpred, mez);
-                vpred.swap(dalsi);
-            } else {
-                if (hloubkaVzad == 0) vzad = ciloveStavy(mez);
-                setkani = rozvin<false>(vzad, dalsi, ++hloubkaVzad, mez);
-                vzad.swap(dalsi);
-                velikostVzad = vzad.size();
-            }
+            if (vpred_.stavu == 0) return Konec::VpredVyschlo;
+            if (vzad_.stavu == 0) return Konec::VzadVyschlo;
+            const bool setkani = vpred_.stavu <= vzad_.stavu ? rozvinVpred(++hloubkaVpred, mez)
+                                                             : rozvinVzad(++hloubkaVzad, mez);
             if (setkani) return Konec::Setkani;
         }
     }
 
-    // The moves of state s for one side: forward its successors that do not land on "X", backward its
-    // predecessors that stand on neither "X" nor a goal; all within the round's limit. The eight changes are
-    // spelt out in their order, so that every index is known when compiling; each move's mark is asked for
-    // from memory at once.
-    template <bool kVpred>
-    Kandidat* tahy(std::uint32_t s, Kandidat* kam, std::uint32_t hloubka, std::uint32_t mez) {
-        const std::uint32_t ix = parX(s);
-        const std::uint32_t iy = parY(s);
-        const KrokyOsy kx = kVpred ? KrokyOsy(osaX_.dalsi[ix], osaX_, osaX_.doCile, vyska_)
-                                   : KrokyOsy(osaX_.predchozi[ix], osaX_, osaX_.odStartu, vyska_);
-        const KrokyOsy ky = kVpred ? KrokyOsy(osaY_.dalsi[iy], osaY_, osaY_.doCile, 1)
-                                   : KrokyOsy(osaY_.predchozi[iy], osaY_, osaY_.odStartu, 1);
-        auto zkus = [&](auto indexZmeny) {
-            constexpr std::uint8_t k = decltype(indexZmeny)::value;
-            constexpr std::size_t j = std::size_t(kZmeny[k].dx + 1);
-            constexpr std::size_t l = std::size_t(kZmeny[k].dy + 1);
-            if (!kx.platny[j] || !ky.platny[l]) return;
-            const std::uint8_t d = druhy_[kx.posun[j] + ky.posun[l]];
-            if (kVpred ? d == kZed : d != kVolno) return;
-            const std::uint32_t h = std::max(kx.mez[j], ky.mez[l]);
-            if (hloubka + h > mez) {
-                if (h < kNedosazitelne) prorezany(kVpred ? prorezanoVpred_ : prorezanoVzad_, hloubka + h);
-                return;
+    // Records that the rows `nove` of line `cil` were reached by change k, on the side `strana` (the member
+    // vpred or vzad), and queues the line for the next level.
+    void oznac(std::size_t cil, const Bity<W>& nove, std::uint8_t k, Bity<W> Linie<W>::*strana) {
+        Linie<W>& l = linie_.zapis(cil);
+        pridej(l.*strana, nove);
+        for (std::size_t b = 0; b < 3; ++b) {
+            if ((k >> b) & 1) {
+                pridej(l.zmena[b], nove);
+            } else {
+                l.zmena[b] = bezBitu(l.zmena[b], nove);
             }
-            const std::uint32_t t = stav(kx.par[j], ky.par[l]);
-            __builtin_prefetch(navstivene_.adresa(t));
-            *kam++ = kVpred ? Kandidat{s, t, k, d} : Kandidat{t, s, k, d};
-        };
-        [&]<std::uint8_t... K>(std::integer_sequence<std::uint8_t, K...>) {
-            (zkus(std::integral_constant<std::uint8_t, K>{}), ...);
         }
-        (std::make_integer_sequence<std::uint8_t, 8>{});
-        return kam;
+        if (prazdne(l.dalsi)) dalsi_.push_back(cil);
+        pridej(l.dalsi, nove);
     }
 
-    // Takes one move of a side: marks the new state and queues it, or reports a meeting. Forward, a landing
-    // on a goal cell or on a state the backward side holds is a meeting; backward, a predecessor the forward
-    // side holds.
-    template <bool kVpred>
-    bool proved(const Kandidat& c, std::vector<std::uint32_t>& dalsi) {
-        const std::uint32_t novy = kVpred ? c.kam : c.odkud;
-        const std::uint64_t z = navstivene_[novy];
-        if ((kVpred && c.druh == kCilovy) || (z & (kVpred ? Navstivene::kVzad : Navstivene::kVpred)) != 0) {
-            setkani_ = {c.odkud, c.kam};
-            return true;
+    // The lines queued by oznac() become the side's next level `uroven`, their queues emptied. The level
+    // just expanded keeps its memory for the one after.
+    void sesbirej(Uroven& uroven) {
+        std::swap(uroven, nova_);
+        uroven.linie.clear();
+        uroven.stavu = 0;
+        for (const std::size_t cil : dalsi_) {
+            Linie<W>& l = linie_.zapis(cil);
+            uroven.linie.push_back(
+                {std::uint32_t(cil / rychlosti_), std::uint32_t(cil % rychlosti_), l.dalsi});
+            uroven.stavu += pocetBitu(l.dalsi);
+            l.dalsi = {};
         }
-        if (z != 0) return false;
-        navstivene_.oznac(novy, kVpred ? Navstivene::kVpred : Navstivene::kVzad);
-        zmeny_[novy] = IndexZmeny(c.zmena);
-        dalsi.push_back(novy);
+        navstiveno_ += uroven.stavu;
+    }
+
+    // How many lines ahead of the one being expanded the marks of their moves are asked for from memory.
+    static constexpr std::size_t kDopredu = 4;
+
+    // Asks for the marks of the lines that the moves of `p` reach: `pary` are the column pairs after
+    // (forward) or before (backward) a move, `smer` the sign of the row velocity change.
+    void predNacti(const Polozka& p, const std::int32_t* pary, int smer) const {
+        for (std::size_t j = 0; j < 3; ++j) {
+            const std::int32_t px = pary[std::size_t(p.parX) * 3 + j];
+            if (px == Osa::kZadny) continue;
+            for (int dy = -1; dy <= 1; ++dy) {
+                const int r = int(p.rychlost) + smer * dy;
+                if (r >= 0 && r < int(rychlosti_))
+                    __builtin_prefetch(&linie_[linie(std::uint32_t(px), std::uint32_t(r))]);
+            }
+        }
+    }
+
+    // One forward level, its new states at depth `hloubka`. A landing on a goal cell, or on a state the
+    // backward side holds, is a meeting.
+    bool rozvinVpred(std::uint32_t hloubka, std::uint32_t mez) {
+        const Uroven& uroven = vpred_;
+        const std::uint32_t prah = mez >= hloubka ? mez - hloubka : 0;
+        const bool nicNeprojde = mez < hloubka;
+        mezeVpred_.nastav(prah);
+        dalsi_.clear();
+        for (std::size_t i = 0; i < uroven.linie.size(); ++i) {
+            if (i + kDopredu < uroven.linie.size()) predNacti(uroven.linie[i + kDopredu], osaX_.dalsi(), 1);
+            const Polozka& p = uroven.linie[i];
+            const int vy = rychlostY(p.rychlost);
+            std::array<Bity<W>, 3> posunute;
+            for (int dy = -1; dy <= 1; ++dy) posunute[std::size_t(dy + 1)] = posunuto(p.radky, vy + dy);
+            for (std::uint8_t k = 0; k < 8; ++k) {
+                const std::int32_t nx =
+                    osaX_.dalsi()[std::size_t(p.parX) * 3 + std::size_t(kZmeny[k].dx + 1)];
+                const int vy2 = vy + kZmeny[k].dy;
+                if (nx == Osa::kZadny || vy2 < -vmax_ || vy2 > vmax_) continue;
+                const std::uint32_t r2 = std::uint32_t(vy2 + vmax_);
+                const std::size_t sl = sloupec(std::uint32_t(nx));
+                Bity<W> radky = posunute[std::size_t(kZmeny[k].dy + 1)] & volne_[sl];
+                if (prazdne(radky)) continue;
+                if (nicNeprojde) {
+                    prorezano(prorezanoVpred_, radky);
+                    continue;
+                }
+                radky = vMezi(radky, r2, doCileX_[std::size_t(nx)], prah, mezeVpred_, prorezanoVpred_);
+                if (prazdne(radky)) continue;
+                const std::size_t cil = linie(std::uint32_t(nx), r2);
+                const Linie<W>& l = linie_[cil];
+                Bity<W> setkani = radky & cilove_[sl];
+                pridej(setkani, radky & l.vzad);
+                if (!prazdne(setkani)) {
+                    const int y = prvniBit(setkani);
+                    setkani_ = {{p.parX, p.rychlost, y - vy2}, {std::uint32_t(nx), r2, y}};
+                    return true;
+                }
+                const Bity<W> nove = bezBitu(radky, l.vpred);
+                if (!prazdne(nove)) oznac(cil, nove, k, &Linie<W>::vpred);
+            }
+        }
+        sesbirej(vpred_);
         return false;
     }
 
-    // One level of a side, its new states at depth `hloubka`, taken in batches: first every move of a batch
-    // is found and its mark asked for, then the moves are taken in order while the next batch's marks arrive.
-    template <bool kVpred>
-    bool rozvin(const std::vector<std::uint32_t>& uroven, std::vector<std::uint32_t>& dalsi,
-                std::uint32_t hloubka, std::uint32_t mez) {
-        constexpr std::size_t kDavka = 16;
-        std::array<Kandidat, kDavka * 8> prvni;
-        std::array<Kandidat, kDavka * 8> druha;
-        Kandidat* hotove = prvni.data();
-        Kandidat* cekajici = druha.data();
-        std::size_t i = 0;
-        auto pripravDavku = [&](Kandidat* kam) {
-            Kandidat* konecKam = kam;
-            for (const std::size_t konec = std::min(i + kDavka, uroven.size()); i < konec; ++i) {
-                konecKam = tahy<kVpred>(uroven[i], konecKam, hloubka, mez);
-            }
-            return std::size_t(konecKam - kam);
-        };
-        bool setkani = false;
-        std::size_t pocetHotovych = pripravDavku(hotove);
-        while (!setkani && (pocetHotovych > 0 || i < uroven.size())) {
-            const std::size_t pocetCekajicich = pripravDavku(cekajici);
-            for (std::size_t k = 0; k < pocetHotovych && !setkani; ++k)
-                setkani = proved<kVpred>(hotove[k], dalsi);
-            std::swap(hotove, cekajici);
-            pocetHotovych = pocetCekajicich;
-        }
-        navstiveno_ += dalsi.size();
-        return setkani;
-    }
-
-    // The pairs from `od` on (`pocet` of them, one position of an axis) whose bound from the start stays
-    // within `mezKola`.
-    template <typename F>
-    void parySMezi(const OsaHledani& osa, std::int32_t od, std::int32_t pocet, std::uint32_t mezKola, F&& f) {
-        for (std::size_t i = std::size_t(od); i < std::size_t(od + pocet); ++i) {
-            const std::uint32_t h = mezTahu(osa.odStartu[i]);
-            if (h <= mezKola) {
-                f(std::uint32_t(i));
-            } else if (h < kNedosazitelne) {
-                prorezany(prorezanoVzad_, h);
+    // One backward level: the predecessors of its states, at backward depth `hloubka`, that stand on neither
+    // "X" nor a goal. A predecessor the forward side holds is a meeting.
+    bool rozvinVzad(std::uint32_t hloubka, std::uint32_t mez) {
+        const Uroven& uroven = vzad_;
+        const std::uint32_t prah = mez >= hloubka ? mez - hloubka : 0;
+        const bool nicNeprojde = mez < hloubka;
+        mezeVzad_.nastav(prah);
+        dalsi_.clear();
+        for (std::size_t i = 0; i < uroven.linie.size(); ++i) {
+            if (i + kDopredu < uroven.linie.size())
+                predNacti(uroven.linie[i + kDopredu], osaX_.predchozi(), -1);
+            const Polozka& p = uroven.linie[i];
+            const int vy = rychlostY(p.rychlost);
+            const Bity<W> odkud = posunuto(p.radky, -vy);
+            for (std::uint8_t k = 0; k < 8; ++k) {
+                const std::int32_t px =
+                    osaX_.predchozi()[std::size_t(p.parX) * 3 + std::size_t(kZmeny[k].dx + 1)];
+                const int vyp = vy - kZmeny[k].dy;
+                if (px == Osa::kZadny || vyp < -vmax_ || vyp > vmax_) continue;
+                const std::uint32_t rp = std::uint32_t(vyp + vmax_);
+                const std::size_t sl = sloupec(std::uint32_t(px));
+                Bity<W> radky = bezBitu(odkud & volne_[sl], cilove_[sl]) & mozne_[rp];
+                if (prazdne(radky)) continue;
+                if (nicNeprojde) {
+                    prorezano(prorezanoVzad_, radky);
+                    continue;
+                }
+                radky = vMezi(radky, rp, odStartuX_[std::size_t(px)], prah, mezeVzad_, prorezanoVzad_);
+                if (prazdne(radky)) continue;
+                const std::size_t cil = linie(std::uint32_t(px), rp);
+                const Linie<W>& l = linie_[cil];
+                const Bity<W> setkani = radky & l.vpred;
+                if (!prazdne(setkani)) {
+                    const int y = prvniBit(setkani);
+                    setkani_ = {{std::uint32_t(px), rp, y}, {p.parX, p.rychlost, y + vy}};
+                    return true;
+                }
+                const Bity<W> nove = bezBitu(radky, l.vzad);
+                if (!prazdne(nove)) oznac(cil, nove, k, &Linie<W>::vzad);
             }
         }
+        sesbirej(vzad_);
+        return false;
     }
 
-    // How many goal states (every goal cell with every velocity) lie within `mezKola` of the start.
-    std::uint64_t pocetCilovychStavu(std::uint32_t mezKola) {
-        std::uint64_t pocet = 0;
-        for (const Pozice& c : cile_) {
-            std::uint64_t nx = 0;
-            std::uint64_t nyy = 0;
-            parySMezi(osaX_, paryX_.prvni(c.x), paryX_.pocetNa(c.x), mezKola, [&](std::uint32_t) { ++nx; });
-            parySMezi(osaY_, paryY_.prvni(c.y), paryY_.pocetNa(c.y), mezKola, [&](std::uint32_t) { ++nyy; });
-            pocet += nx * nyy;
+    // The goal states within `mez` of the start: the backward side's first level. They get no mark, since a
+    // goal cell is known by its column's goal rows.
+    void ciloveStavy(std::uint32_t mez) {
+        mezeVzad_.nastav(mez);
+        Uroven& uroven = vzad_;
+        uroven.linie.clear();
+        uroven.stavu = 0;
+        for (const int x : cilovaSloupce_) {
+            const Bity<W>& cile = cilove_[std::size_t(x - 1)];
+            const std::int32_t od = osaX_.prvni(x);
+            for (std::int32_t ix = od; ix < od + osaX_.pocetNa(x); ++ix) {
+                for (std::uint32_t r = 0; r < rychlosti_; ++r) {
+                    const Bity<W> radky = vMezi(cile & mozne_[r], r, odStartuX_[std::size_t(ix)], mez,
+                                                mezeVzad_, prorezanoVzad_);
+                    if (prazdne(radky)) continue;
+                    uroven.linie.push_back({std::uint32_t(ix), r, radky});
+                    uroven.stavu += pocetBitu(radky);
+                }
+            }
         }
-        return pocet;
+        navstiveno_ += uroven.stavu;
     }
 
-    // The goal states within `mezKola` of the start: the backward side's first level. They get no mark, since
-    // a goal cell is known by its kind.
-    std::vector<std::uint32_t> ciloveStavy(std::uint32_t mezKola) {
-        std::vector<std::uint32_t> stavy;
-        std::vector<std::uint32_t> paryY;
-        for (const Pozice& c : cile_) {
-            paryY.clear();
-            parySMezi(osaY_, paryY_.prvni(c.y), paryY_.pocetNa(c.y), mezKola,
-                      [&](std::uint32_t iy) { paryY.push_back(iy); });
-            parySMezi(osaX_, paryX_.prvni(c.x), paryX_.pocetNa(c.x), mezKola, [&](std::uint32_t ix) {
-                for (const std::uint32_t iy : paryY) stavy.push_back(stav(ix, iy));
-            });
-        }
-        navstiveno_ += stavy.size();
-        return stavy;
+    // The index of the change recorded for a visited state.
+    std::size_t zmena(const StavRadku& s) const {
+        const Linie<W>& l = linie_[linie(s.parX, s.rychlost)];
+        return std::size_t(maBit(l.zmena[0], s.radek)) | std::size_t(maBit(l.zmena[1], s.radek)) << 1 |
+               std::size_t(maBit(l.zmena[2], s.radek)) << 2;
     }
+    Pozice pozice(const StavRadku& s) const { return {osaX_.poloha(std::int32_t(s.parX)), s.radek + 1}; }
 
     // From the start through the meeting to the goal, following the changes each side recorded.
     std::vector<Pozice> sestavTrasu() const {
         std::vector<Pozice> trasa;
-        for (std::uint32_t s = setkani_.pred;;) {
+        for (StavRadku s = setkani_.pred;;) {
             trasa.push_back(pozice(s));
-            if (s == start_) break;
-            const Zmena& z = kZmeny[std::size_t(zmeny_[s])];
-            s = stav(osaX_.predchozi[parX(s)][std::size_t(z.dx + 1)],
-                     osaY_.predchozi[parY(s)][std::size_t(z.dy + 1)]);
+            if (s.parX == startX_ && s.rychlost == startRychlost_ && s.radek == startRadek_) break;
+            const Zmena& z = kZmeny[zmena(s)];
+            const int vy = rychlostY(s.rychlost);
+            s = {std::uint32_t(osaX_.predchozi()[std::size_t(s.parX) * 3 + std::size_t(z.dx + 1)]),
+                 std::uint32_t(int(s.rychlost) - z.dy), s.radek - vy};
         }
         std::reverse(trasa.begin(), trasa.end());
-        for (std::uint32_t t = setkani_.po;;) {
-            trasa.push_back(pozice(t));
-            if (druh(t) == kCilovy) break;
-            const Zmena& z = kZmeny[std::size_t(zmeny_[t])];
-            t = stav(osaX_.dalsi[parX(t)][std::size_t(z.dx + 1)],
-                     osaY_.dalsi[parY(t)][std::size_t(z.dy + 1)]);
+        for (StavRadku s = setkani_.po;;) {
+            trasa.push_back(pozice(s));
+            if (maBit(cilove_[sloupec(s.parX)], s.radek)) break;
+            const Zmena& z = kZmeny[zmena(s)];
+            const int vy2 = rychlostY(s.rychlost) + z.dy;
+            s = {std::uint32_t(osaX_.dalsi()[std::size_t(s.parX) * 3 + std::size_t(z.dx + 1)]),
+                 std::uint32_t(vy2 + vmax_), s.radek + vy2};
         }
         return trasa;
     }
 
     // The move where the two sides met: from state `pred`, held by the forward side, to state `po`.
     struct Setkani {
-        std::uint32_t pred = 0;
-        std::uint32_t po = 0;
+        StavRadku pred;
+        StavRadku po;
     };
 
-    const Osa& paryX_;
-    const Osa& paryY_;
-    OsaHledani osaX_;
-    OsaHledani osaY_;
-    std::uint32_t bituY_;
-    std::uint32_t vyska_;
-    Druhy druhy_;
-    Navstivene navstivene_;
-    NulovaPamet<IndexZmeny> zmeny_;
-    std::vector<Pozice> cile_;
+    const Osa& osaX_;
+    // Lower bounds per axis pair: moves to a goal column or row, and from the start's column or row.
+    std::vector<std::uint32_t> doCileX_;
+    std::vector<std::uint32_t> odStartuX_;
+    std::vector<std::uint32_t> doCileY_;
+    std::vector<std::uint32_t> odStartuY_;
+    int vmax_;                 // the largest row speed
+    std::uint32_t rychlosti_;  // row velocities -vmax_ .. vmax_, numbered from 0
+    NulovaPamet<Linie<W>> linie_;
+    std::vector<Bity<W>> volne_;   // per column: the rows not "X"
+    std::vector<Bity<W>> cilove_;  // per column: the goal rows
+    std::vector<Bity<W>> mozne_;   // per row velocity: the rows a car can hold it on
+    std::vector<RadekParu> radkyParu_;
+    MaskyMezi<W> mezeVpred_;  // bounds to a goal row
+    MaskyMezi<W> mezeVzad_;   // bounds from the start row
+    std::vector<int> cilovaSloupce_;
     std::uint32_t startX_ = 0;
-    std::uint32_t startY_ = 0;
-    std::uint32_t start_ = 0;
+    int startRadek_ = 0;
+    std::uint32_t startRychlost_ = 0;
+    std::uint32_t odhad_ = 0;
     // What the current round dropped.
     bool prorezanoVpred_ = false;
     bool prorezanoVzad_ = false;
     std::uint64_t pocetProrezanych_ = 0;
-    std::uint32_t nejmensiProrezany_ = kNedosazitelne;
     std::uint64_t navstiveno_ = 0;
-    Setkani setkani_;
+    Setkani setkani_{};
+    // The frontiers of the two sides, the level being collected, and the lines queued for it.
+    Uroven vpred_;
+    Uroven vzad_;
+    Uroven nova_;
+    std::vector<std::size_t> dalsi_;
 };
+
+template <std::size_t W>
+VysledekHledani hledejSlovy(const Pole& pole, Pozice start) {
+    const Osa osaX(pole.sirka());
+    const std::optional<Osa> jinaOsaY =
+        pole.vyska() == pole.sirka() ? std::nullopt : std::optional<Osa>(std::in_place, pole.vyska());
+    const Osa& osaY = jinaOsaY ? *jinaOsaY : osaX;
+    return ObousmerneHledani<W>(pole, start, osaX, osaY, Projekce(pole)).hledej();
+}
 
 }  // namespace
 
@@ -467,9 +640,19 @@ std::optional<Pozice> najdiStart(const Pole& pole) {
 VysledekHledani hledej(const Pole& pole, Pozice start) {
     if (!pole.contains(start.x, start.y) || pole(start.x, start.y) == kMimoCestu) return {};
     if (pole(start.x, start.y) == kCil) return {{start}, 1};
-    const Osa osaX(pole.sirka());
-    const Osa osaY(pole.vyska());
-    return ObousmerneHledani(pole, start, osaX, osaY, Projekce(pole)).hledej();
+    // A column's rows as bits: one word for every 64 rows.
+    switch ((pole.vyska() + 63) / 64) {
+        case 1:
+            return hledejSlovy<1>(pole, start);
+        case 2:
+            return hledejSlovy<2>(pole, start);
+        case 3:
+            return hledejSlovy<3>(pole, start);
+        case 4:
+            return hledejSlovy<4>(pole, start);
+        default:
+            throw std::length_error("map too high to search");
+    }
 }
 
 }  // namespace trovanka

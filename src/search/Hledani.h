@@ -34,7 +34,7 @@ std::optional<Pozice> najdiStart(const Pole& pole);
 struct VysledekHledani {
     // The positions of a shortest route from the start to the goal cell it lands on; empty when there is none.
     std::vector<Pozice> trasa;
-    // How many states the search visited (for the benchmark).
+    // How many states the search marked, over all its rounds, goal states included (for the benchmark).
     std::uint64_t navstiveno = 0;
     // The number of moves: trasa.size() - 1, or 0 without a route.
     int pocetTahu() const { return trasa.empty() ? 0 : int(trasa.size()) - 1; }

@@ -39,6 +39,7 @@ namespace {
 // Breadth-first over the pairs from the queued ones, following `hrany` (three per pair).
 void rozlej(std::vector<std::uint32_t>& tahu, std::vector<std::int32_t> fronta, const std::int32_t* hrany,
             const std::vector<int>& poloha, const std::vector<char>& volno) {
+    fronta.reserve(tahu.size());
     for (std::size_t i = 0; i < fronta.size(); ++i) {
         const std::int32_t j = fronta[i];
         for (int k = 0; k < 3; ++k) {
