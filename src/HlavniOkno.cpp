@@ -178,7 +178,7 @@ void TForm1::zobrazmapu(const QString& FileName) {
         itrasa->update();
         return itrasa->Canvas();
     };
-    const Nacteni nacteni = nactiMapu(systemName(FileName), sirka, vyska, platno, pole);
+    const Nacteni nacteni = nactiMapu(systemName(FileName), sirka, vyska, platno, pole, *soubory);
     if (nacteni.vysledek == VysledekNacteni::Namalovano) {
         itrasa->resize(nacteni.sirkaObrazu, itrasa->height());
         itrasa->resize(itrasa->width(), nacteni.vyskaObrazu);

@@ -13,6 +13,7 @@
 #include "platform/TShape.h"
 #include "platform/TShiftState.h"
 #include "platform/TStaticText.h"
+#include "platform/TextFile.h"
 #include "search/Pole.h"
 
 namespace trovanka {
@@ -45,6 +46,9 @@ class TForm1 : public TForm {
     TStaticText* StaticText5;
     TStaticText* StaticText6;
     TShape* legend;
+
+    // The file operations the map file is read through; tests put failing ones here.
+    FileOps* soubory = &posixFileOps();
 
     // Load: choose a map file, show its name and its route file's name, load and paint it.
     void bnacistClick(QObject* Sender);

@@ -18,6 +18,7 @@
 
 #include "map/MapLoader.h"
 #include "platform/TextFile.h"
+#include "support/ScriptedFiles.h"
 
 namespace trovanka::testing {
 
@@ -82,54 +83,6 @@ class MemoryFiles final : public FileOps {
     std::size_t chunk_;
     std::map<std::string, std::string> files_;
     std::vector<Open> open_;
-};
-
-// The operations of `inner`, with a failure or a change of the file on cue. Opens and reads are
-// numbered from 1; reads are counted per open.
-class ScriptedFiles final : public FileOps {
-  public:
-    explicit ScriptedFiles(FileOps& inner = posixFileOps()) : inner_(inner) {}
-
-    // No read hands out more than this many bytes.
-    std::size_t maxRead = SIZE_MAX;
-    // Read number failRead after open number failOpen fails with failError.
-    int failOpen = 0;
-    int failRead = 0;
-    int failError = EIO;
-    // Open number refuseOpen fails with refuseError.
-    int refuseOpen = 0;
-    int refuseError = ENOENT;
-    // Runs before each open, with its number.
-    std::function<void(int)> beforeOpen;
-
-    int opens() const { return opens_; }
-    // Descriptors opened and not closed.
-    int openNow() const { return openNow_; }
-
-    int open(const std::string& path) override {
-        ++opens_;
-        reads_ = 0;
-        if (beforeOpen) beforeOpen(opens_);
-        if (opens_ == refuseOpen) return -refuseError;
-        const int fd = inner_.open(path);
-        if (fd >= 0) ++openNow_;
-        return fd;
-    }
-    long read(int fd, std::uint8_t* buffer, std::size_t size) override {
-        ++reads_;
-        if (opens_ == failOpen && reads_ == failRead) return -failError;
-        return inner_.read(fd, buffer, std::min(size, maxRead));
-    }
-    void close(int fd) override {
-        --openNow_;
-        inner_.close(fd);
-    }
-
-  private:
-    FileOps& inner_;
-    int opens_ = 0;
-    int reads_ = 0;
-    int openNow_ = 0;
 };
 
 // The window's side of a load: the sizes, the grid and a canvas created on first request.

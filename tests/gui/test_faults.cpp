@@ -1,0 +1,208 @@
+// Faults while the window loads a map: each ends in the window's message or the error box with the right
+// text, the file closed, and the window working with the previous picture on show.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <filesystem>
+
+#include "WindowFixture.h"
+#include "map/MapColors.h"
+#include "map/MapLoader.h"
+#include "platform/EInOutError.h"
+#include "support/ScriptedFiles.h"
+
+namespace trovanka::testing {
+namespace {
+
+// The first map's picture: a blue start cell at (2, 2) of 20 x 10 cells of 12 x 25 pixels.
+constexpr int kStartX = 15;
+constexpr int kStartY = 30;
+const QSize kFirstMapArea(240, 250);
+
+class LoadFault : public WindowTest {
+  protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        loadThroughDialog(copyData("mapa-mala.txt"));
+        ASSERT_EQ(form->itrasa->size(), kFirstMapArea);
+    }
+
+    // What stays after a load that did not complete: the new names, Find enabled, the previous map's
+    // area, an empty grid (so Find does nothing, and any dialog it showed would fail the test).
+    void expectPreviousMapStillShown(const QString& chosen) {
+        EXPECT_EQ(form->stmapa->caption(), chosen);
+        EXPECT_EQ(soubormapy, chosen);
+        EXPECT_TRUE(form->najdicestu->isEnabled());
+        EXPECT_EQ(form->itrasa->size(), kFirstMapArea);
+        EXPECT_TRUE(pole.empty());
+        click(form->najdicestu);
+        EXPECT_FALSE(form->itrasa->hasOverlay());
+    }
+
+    // The window goes on: the next good load paints again.
+    void expectNextLoadWorks() {
+        form->soubory = &posixFileOps();
+        loadThroughDialog(copyData("mapa-mala-lf.txt"));
+        EXPECT_EQ(form->itrasa->size(), kFirstMapArea);
+        EXPECT_EQ(pixelColor(screen(), kStartX, kStartY), toQColor(clBlue));
+        EXPECT_FALSE(pole.empty());
+    }
+};
+
+struct PassFault {
+    const char* name;
+    int failOpen;    // the read fails after this open (1: height, 2: width, 3: painting), 0 for none
+    int refuseOpen;  // this open fails, 0 for none
+    int removeBeforeOpen;
+    int error;
+    const char* shown;
+};
+
+void PrintTo(const PassFault& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class LoadPassFault : public LoadFault, public ::testing::WithParamInterface<PassFault> {};
+
+TEST_P(LoadPassFault, GoesToTheErrorBoxClosesTheFileAndKeepsThePicture) {
+    const PassFault& fault = GetParam();
+    // All goal cells: whatever the painting reaches turns red.
+    const QString map = writeFile(QStringLiteral("mapa-cil.txt"), QByteArray("CCCCCCCCCC\r\n").repeated(5));
+    ScriptedFiles files;
+    files.failOpen = fault.failOpen;
+    files.failRead = 1;
+    files.failError = fault.error;
+    files.refuseOpen = fault.refuseOpen;
+    files.refuseError = fault.error;
+    files.beforeOpen = [&](int open) {
+        if (open == fault.removeBeforeOpen) QFile::remove(map);
+    };
+    form->soubory = &files;
+
+    dialogs.expect("open dialog", chooseFile(map));
+    dialogs.expect("error box", errorBox(QString::fromUtf8(fault.shown)));
+    click(form->bnacist);
+    dialogs.verifyAllAnswered();
+
+    EXPECT_EQ(files.openNow(), 0);
+    expectPreviousMapStillShown(map);
+    // Nothing was painted: the first map's start cell is still blue.
+    EXPECT_EQ(pixelColor(screen(), kStartX, kStartY), toQColor(clBlue));
+    expectNextLoadWorks();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, LoadPassFault,
+    ::testing::Values(PassFault{"ReadErrorInTheHeightPass", 1, 0, 0, EIO, "I/O error 5."},
+                      PassFault{"ReadErrorInTheWidthPass", 2, 0, 0, EIO, "I/O error 5."},
+                      PassFault{"RemovedBeforeTheWidthPass", 0, 0, 2, ENOENT, "File not found."},
+                      PassFault{"RemovedBeforeThePainting", 0, 0, 3, ENOENT, "File not found."},
+                      PassFault{"TooManyOpenFilesAtTheReopen", 0, 2, 0, EMFILE, "Too many open files."},
+                      PassFault{"AccessDeniedAtTheReopen", 0, 3, 0, EACCES, "File access denied."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LoadFault, ReadErrorWhilePaintingLeavesThePartlyPaintedPictureInThePreviousArea) {
+    // Ten rows of goal cells, read 24 bytes at a time: the second read of the painting fails after two rows.
+    const QString map = writeFile(QStringLiteral("mapa-cil.txt"), QByteArray("CCCCCCCCCC\r\n").repeated(10));
+    ScriptedFiles files;
+    files.maxRead = 24;
+    files.failOpen = 3;
+    files.failRead = 2;
+    form->soubory = &files;
+
+    dialogs.expect("open dialog", chooseFile(map));
+    dialogs.expect("error box", errorBox(QStringLiteral("I/O error 5.")));
+    click(form->bnacist);
+    dialogs.verifyAllAnswered();
+
+    EXPECT_EQ(files.openNow(), 0);
+    EXPECT_EQ(sirka, 10);
+    EXPECT_EQ(vyska, 10);
+    const QImage shown = screen();
+    // The new map's first rows (cells 25 x 25) cover the old start cell; rows below keep the old picture.
+    EXPECT_EQ(pixelColor(shown, kStartX, kStartY), toQColor(clRed));
+    EXPECT_EQ(pixelColor(shown, 15, 240), toQColor(clBlack));
+    expectPreviousMapStillShown(map);
+    expectNextLoadWorks();
+}
+
+// Names that cannot be opened as a map, each answered with the read message.
+class UnopenableName : public LoadFault {
+  protected:
+    void expectReadMessageFor(const QString& name) {
+        dialogs.expect("read message", message(QString::fromUtf8(kZpravaChybaCteni)));
+        form->zobrazmapu(name);
+        dialogs.verifyAllAnswered();
+        EXPECT_EQ(sirka, 20);
+        EXPECT_EQ(vyska, 10);
+        EXPECT_EQ(form->itrasa->size(), kFirstMapArea);
+        EXPECT_EQ(pixelColor(screen(), kStartX, kStartY), toQColor(clBlue));
+        EXPECT_TRUE(pole.empty());
+        expectNextLoadWorks();
+    }
+};
+
+TEST_F(UnopenableName, Folder) {
+    expectReadMessageFor(folder.path());
+}
+
+TEST_F(UnopenableName, NamedPipeDoesNotBlock) {
+    const QString fifo = folder.filePath(QStringLiteral("mapa-roura.txt"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    expectReadMessageFor(fifo);
+}
+
+TEST_F(UnopenableName, Device) {
+    expectReadMessageFor(QStringLiteral("/dev/zero"));
+}
+
+TEST_F(UnopenableName, EmptyName) {
+    expectReadMessageFor(QString());
+}
+
+TEST_F(UnopenableName, FileWithoutReadPermission) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    const QString map = copyData("mapa-mala.txt", QStringLiteral("mapa-zamcena.txt"));
+    ASSERT_TRUE(QFile::setPermissions(map, QFileDevice::WriteOwner));
+    expectReadMessageFor(map);
+}
+
+TEST_F(UnopenableName, NameThatIsNotUtf8) {
+    // The window's names are text: a name whose bytes are no UTF-8 cannot be named through them, and
+    // reads as a file that is not there rather than as some other file.
+    const QByteArray bytes = QFile::encodeName(folder.path()) + "/mapa-\xff\xfe.txt";
+    const int fd = ::open(bytes.constData(), O_CREAT | O_WRONLY, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "S.C\r\n", 5), 5);
+    ::close(fd);
+    expectReadMessageFor(QFile::decodeName(bytes));
+    // The folder cannot name it either, so it goes here.
+    ::unlink(bytes.constData());
+}
+
+TEST_F(LoadFault, HugeFileWithoutLineBreakIsRefusedBySize) {
+    // Sparse: over 2 GiB of zero bytes on disk without taking the space.
+    const QString huge = folder.filePath(QStringLiteral("mapa-obri.txt"));
+    {
+        QFile file(huge);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(qint64(1) << 31));
+    }
+    dialogs.expect("open dialog", chooseFile(huge));
+    dialogs.expect("size message", message(QString::fromUtf8(kZpravaChybneRozmery)));
+    click(form->bnacist);
+    dialogs.verifyAllAnswered();
+
+    EXPECT_EQ(vyska, 1);
+    EXPECT_EQ(sirka, INT32_MAX);
+    expectPreviousMapStillShown(huge);
+    EXPECT_EQ(pixelColor(screen(), kStartX, kStartY), toQColor(clBlue));
+    expectNextLoadWorks();
+}
+
+}  // namespace
+}  // namespace trovanka::testing
