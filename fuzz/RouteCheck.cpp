@@ -10,7 +10,10 @@ namespace trovanka::fuzz {
 namespace {
 
 std::string at(Pozice p) {
-    return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on a chain of operator+ here.
+    std::string text = "(";
+    text.append(std::to_string(p.x)).append(", ").append(std::to_string(p.y)).append(")");
+    return text;
 }
 
 // The first "S", column by column, each column from the top.
