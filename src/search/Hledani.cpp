@@ -276,9 +276,12 @@ class ObousmerneHledani {
                 break;
             }
             mez = dalsiMez;
-            linie_.vyprazdni();
             // A round without a limit is one that touches most lines.
-            if (mez == kBezMeze) linie_.velkeStranky();
+            if (mez == kBezMeze) {
+                linie_.vyprazdniNaVelkeStranky();
+            } else {
+                linie_.vyprazdni();
+            }
         }
         vysledek.navstiveno = navstiveno_;
         return vysledek;

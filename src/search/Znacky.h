@@ -51,10 +51,16 @@ class NulovaPamet {
     NulovaPamet(const NulovaPamet&) = delete;
     NulovaPamet& operator=(const NulovaPamet&) = delete;
 
-    // From now on, pages are faulted in 2 MB at a time where the system allows: far fewer faults when most of
-    // the memory will be touched, at the price of whole huge pages where little would be.
-    void velkeStranky() {
-        if (mapovano_) ::madvise(data_, bajtu_, MADV_HUGEPAGE);
+    // Every value zero again, the memory given back to the system and from now on faulted in 2 MB at a time
+    // where it allows: far fewer faults when most of the memory will be touched, at the price of whole huge
+    // pages where little would be.
+    void vyprazdniNaVelkeStranky() {
+        if (!mapovano_ || ::madvise(data_, bajtu_, MADV_DONTNEED) != 0) {
+            vyprazdni();
+            return;
+        }
+        std::fill(stranky_.begin(), stranky_.end(), std::uint64_t(0));
+        ::madvise(data_, bajtu_, MADV_HUGEPAGE);
     }
 
     const T& operator[](std::size_t i) const { return data_[i]; }
