@@ -78,6 +78,32 @@ Mapa zazdenyCil() {
     return m;
 }
 
+// The goal in the middle of a large walled square (the wall 25 cells thick): both sides of the search have a
+// large region to fill before either runs dry.
+Mapa velkaKlec() {
+    Mapa m = otevrena("gen-velka-klec");
+    obdelnik(m.pole, 30, 30, 225, 225, kMimoCestu);
+    obdelnik(m.pole, 55, 55, 200, 200, kCesta);
+    m.pole.set(128, 128, kCil);
+    m.start = {1, 1};
+    m.pole.set(1, 1, kStart);
+    return m;
+}
+
+// A wall 32 cells thick along the diagonal between the start's corner and the goal's.
+Mapa sikmaZed() {
+    Mapa m = otevrena("gen-sikma-zed");
+    for (int x = 1; x <= kMaxRozmer; ++x) {
+        for (int y = 1; y <= kMaxRozmer; ++y) {
+            if (x + y >= 240 && x + y < 272) m.pole.set(x, y, kMimoCestu);
+        }
+    }
+    m.start = {1, 1};
+    m.pole.set(1, 1, kStart);
+    m.pole.set(kMaxRozmer, kMaxRozmer, kCil);
+    return m;
+}
+
 // A maze of corridors one cell wide between walls one cell thick (depth-first carving, fixed seed).
 Mapa bludiste() {
     Mapa m = otevrena("gen-bludiste", kMimoCestu);
@@ -223,7 +249,7 @@ std::vector<std::shared_ptr<const Mapa>> vsechnyMapy() {
     for (const auto& s : soubory) {
         if (auto m = nactiSoubor(s)) mapy.push_back(std::make_shared<const Mapa>(std::move(*m)));
     }
-    for (Mapa (*tvorba)() : {zazdenyCil, bludiste, dalekyCil, mnohoStartu, rozdelena}) {
+    for (Mapa (*tvorba)() : {zazdenyCil, velkaKlec, sikmaZed, bludiste, dalekyCil, mnohoStartu, rozdelena}) {
         mapy.push_back(std::make_shared<const Mapa>(tvorba()));
     }
     return mapy;

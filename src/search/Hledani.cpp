@@ -178,27 +178,38 @@ class MaskyMezi {
     std::size_t uvnitr_ = 0;             // how many of them lie within the limit
 };
 
-// Which columns and rows hold a cell that is not "X", and which hold a goal: what each axis alone knows of
-// the map.
+// Which columns, rows and diagonals hold a cell that is not "X", and which hold a goal: what each of these
+// directions alone knows of the map. Columns and rows count from 1; the diagonals x + y and x - y from 0.
 struct Projekce {
     std::vector<char> volneSloupce;
     std::vector<char> ciloveSloupce;
     std::vector<char> volneRadky;
     std::vector<char> ciloveRadky;
+    std::vector<char> volneSouctu;
+    std::vector<char> ciloveSouctu;
+    std::vector<char> volneRozdilu;
+    std::vector<char> ciloveRozdilu;
 
     explicit Projekce(const Pole& pole)
         : volneSloupce(std::size_t(pole.sirka()) + 1),
           ciloveSloupce(volneSloupce.size()),
           volneRadky(std::size_t(pole.vyska()) + 1),
-          ciloveRadky(volneRadky.size()) {
+          ciloveRadky(volneRadky.size()),
+          volneSouctu(std::size_t(pole.sirka() + pole.vyska() - 1)),
+          ciloveSouctu(volneSouctu.size()),
+          volneRozdilu(volneSouctu.size()),
+          ciloveRozdilu(volneSouctu.size()) {
         const std::vector<std::uint8_t>& bunky = pole.cells();
         const std::size_t vyska = std::size_t(pole.vyska());
         for (std::size_t i = 0; i < bunky.size(); ++i) {
             if (bunky[i] == kMimoCestu) continue;
             const std::size_t x = i / vyska + 1;
             const std::size_t y = i % vyska + 1;
-            volneSloupce[x] = volneRadky[y] = 1;
-            if (bunky[i] == kCil) ciloveSloupce[x] = ciloveRadky[y] = 1;
+            const std::size_t soucet = x + y - 2;
+            const std::size_t rozdil = x - 1 + vyska - y;
+            volneSloupce[x] = volneRadky[y] = volneSouctu[soucet] = volneRozdilu[rozdil] = 1;
+            if (bunky[i] == kCil)
+                ciloveSloupce[x] = ciloveRadky[y] = ciloveSouctu[soucet] = ciloveRozdilu[rozdil] = 1;
         }
     }
 };
@@ -250,7 +261,13 @@ class ObousmerneHledani {
         startX_ = std::uint32_t(osaX.index(start.x, 0));
         startRadek_ = start.y - 1;
         startRychlost_ = std::uint32_t(vmax_);
-        odhad_ = std::max(doCileX_[startX_], doCileY_[std::size_t(osaY.index(start.y, 0))]);
+        // The start's own bound: the largest of what the columns, the rows and the two diagonals allow.
+        const int rychlostUhlopricky = nejvetsiRychlost(osaX) + vmax_;
+        odhad_ = std::max({doCileX_[startX_], doCileY_[std::size_t(osaY.index(start.y, 0))],
+                           tahuPoUhlopricce(projekce.volneSouctu, projekce.ciloveSouctu,
+                                            start.x + start.y - 2, rychlostUhlopricky),
+                           tahuPoUhlopricce(projekce.volneRozdilu, projekce.ciloveRozdilu,
+                                            start.x - 1 + pole.vyska() - start.y, rychlostUhlopricky)});
     }
 
     VysledekHledani hledej() {

@@ -1,5 +1,7 @@
 #include "search/Osa.h"
 
+#include <utility>
+
 namespace trovanka {
 
 Osa::Osa(int delka) : delka_(delka), prvni_(std::size_t(delka) + 2), nejmensi_(prvni_.size()) {
@@ -73,6 +75,36 @@ std::vector<std::uint32_t> Osa::tahuOd(std::int32_t od, const std::vector<char>&
     tahu[std::size_t(od)] = 0;
     rozlej(tahu, {od}, dalsi_.data(), poloha_, volno);
     return tahu;
+}
+
+}  // namespace trovanka
+
+namespace trovanka {
+
+std::uint32_t tahuPoUhlopricce(const std::vector<char>& volno, const std::vector<char>& cil, int od,
+                               int nejvicRychlost) {
+    const int poloh = int(volno.size());
+    const int rychlosti = 2 * nejvicRychlost + 1;
+    auto index = [&](int p, int w) {
+        return std::size_t(p) * std::size_t(rychlosti) + std::size_t(w + nejvicRychlost);
+    };
+    std::vector<std::uint32_t> tahu(std::size_t(poloh) * std::size_t(rychlosti), kNedosazitelne);
+    std::vector<std::pair<int, int>> fronta{{od, 0}};
+    tahu[index(od, 0)] = 0;
+    for (std::size_t i = 0; i < fronta.size(); ++i) {
+        const auto [p, w] = fronta[i];
+        const std::uint32_t dalsi = tahu[index(p, w)] + 1;
+        for (int dw = -2; dw <= 2; ++dw) {
+            const int w2 = w + dw;
+            const int p2 = p + w2;
+            if (w2 < -nejvicRychlost || w2 > nejvicRychlost || p2 < 0 || p2 >= poloh) continue;
+            if (!volno[std::size_t(p2)] || tahu[index(p2, w2)] != kNedosazitelne) continue;
+            if (cil[std::size_t(p2)]) return dalsi;
+            tahu[index(p2, w2)] = dalsi;
+            fronta.push_back({p2, w2});
+        }
+    }
+    return kNedosazitelne;
 }
 
 }  // namespace trovanka

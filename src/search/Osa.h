@@ -51,3 +51,14 @@ class Osa {
 };
 
 }  // namespace trovanka
+
+namespace trovanka {
+
+// The fewest moves along a diagonal of the map alone: positions 0 .. volno.size() - 1 (one per diagonal),
+// velocity changing by at most 2 per move (both axes change by at most 1) and never beyond `nejvicRychlost`,
+// from position `od` at rest to any position where `cil` is set, landing only where `volno` is set;
+// kNedosazitelne where none does. A lower bound on the moves of any route whose diagonals these are.
+std::uint32_t tahuPoUhlopricce(const std::vector<char>& volno, const std::vector<char>& cil, int od,
+                               int nejvicRychlost);
+
+}  // namespace trovanka

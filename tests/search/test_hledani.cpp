@@ -190,7 +190,43 @@ TEST_P(SrovnaniSPlnymHledanim, SameNumberOfMovesAndLegalRoutes) {
 INSTANTIATE_TEST_SUITE_P(Nahodne, SrovnaniSPlnymHledanim,
                          testing::Values(NahodneMapy{400, 8, 8, 0.0}, NahodneMapy{400, 12, 12, 0.2},
                                          NahodneMapy{300, 16, 10, 0.35}, NahodneMapy{200, 40, 30, 0.25},
-                                         NahodneMapy{100, 60, 60, 0.4}));
+                                         NahodneMapy{100, 60, 60, 0.4}),
+                         [](const auto& info) {
+                             const NahodneMapy& p = info.param;
+                             return "UpTo" + std::to_string(p.nejvicSirka) + "x" +
+                                    std::to_string(p.nejvicVyska) + "Walls" +
+                                    std::to_string(int(p.zdi * 100));
+                         });
+
+// An open map parted by a wall along a diagonal: jumped when thin (up to 11 diagonals here), not when
+// thicker, on either diagonal.
+TEST(Hledej, DiagonalWallsAgreeWithThePlainSearch) {
+    constexpr int kStrana = 40;
+    for (const bool soucet : {true, false}) {
+        for (const int tloustka : {1, 6, 11, 12, 13, 14, 16, 21, 31}) {
+            Pole pole;
+            pole.reset(kStrana, kStrana);
+            for (int x = 1; x <= kStrana; ++x) {
+                for (int y = 1; y <= kStrana; ++y) {
+                    const int d = soucet ? x + y - kStrana - 1 : x - y;
+                    pole.set(x, y, d >= 0 && d < tloustka ? kMimoCestu : kCesta);
+                }
+            }
+            const Pozice start = soucet ? Pozice{1, 1} : Pozice{1, kStrana};
+            const Pozice cil = soucet ? Pozice{kStrana, kStrana} : Pozice{kStrana, 1};
+            pole.set(start.x, start.y, kStart);
+            pole.set(cil.x, cil.y, kCil);
+            const VysledekHledani vysledek = hledej(pole, start);
+            const test::VysledekPlnehoHledani plne = test::plneHledani(pole, start);
+            SCOPED_TRACE(std::string(soucet ? "x + y" : "x - y") + ", thickness " + std::to_string(tloustka));
+            ASSERT_EQ(vysledek.trasa.empty(), !plne.tahu);
+            if (plne.tahu) {
+                EXPECT_EQ(vysledek.pocetTahu(), *plne.tahu);
+                EXPECT_TRUE(jeLegalniTrasa(pole, start, vysledek.trasa));
+            }
+        }
+    }
+}
 
 TEST(Hledej, TheSameMapGivesTheSameRoute) {
     for (std::uint32_t seed = 0; seed < 50; ++seed) {
