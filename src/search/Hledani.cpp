@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "search/Osa.h"
-#include "search/Znacky.h"
+#include "search/NulovaPamet.h"
 
 namespace trovanka {
 

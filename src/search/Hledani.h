@@ -32,7 +32,8 @@ std::array<Stav, 8> nasledovnici(const Stav& s);
 std::optional<Pozice> najdiStart(const Pole& pole);
 
 struct VysledekHledani {
-    // The positions of a shortest route from the start to the goal cell it lands on; empty when there is none.
+    // The positions of a shortest route from the start to the goal cell it lands on; empty when there is
+    // none.
     std::vector<Pozice> trasa;
     // How many states the search marked, over all its rounds, goal states included (for the benchmark).
     std::uint64_t navstiveno = 0;
@@ -40,7 +41,9 @@ struct VysledekHledani {
     int pocetTahu() const { return trasa.empty() ? 0 : int(trasa.size()) - 1; }
 };
 
-// A shortest route from `start` to any "C", or none; the same grid always gives the same route.
+// A shortest route from `start`, at rest, to the first "C" it lands on, or none: a move that lands off the
+// grid or on "X" goes no further. The same grid always gives the same route. Throws std::length_error for a
+// grid of more than 256 rows, which no map file gives.
 VysledekHledani hledej(const Pole& pole, Pozice start);
 
 }  // namespace trovanka

@@ -74,6 +74,8 @@ void ulozTrasu(const std::string& path, const std::vector<Pozice>& trasa) {
 
     struct stat puvodni {};
     const bool existuje = ::stat(cil.c_str(), &puvodni) == 0 && S_ISREG(puvodni.st_mode);
+    // A file the user may not write stays as it is, as it would if it were written in place.
+    if (existuje && ::access(cil.c_str(), W_OK) != 0) chybaZapisu(errno, path);
     // mkstemp opens with O_EXCL and mode 0600; the route file gets the mode a plain new file would have.
     const mode_t mod = existuje ? mode_t(puvodni.st_mode & 07777) : mode_t(0666 & ~soucasnaMaska());
 

@@ -164,6 +164,15 @@ TEST_F(SouborTrasy, FolderWithoutWritePermissionFails) {
     ocekavejSelhani(cil, EACCES);
 }
 
+TEST_F(SouborTrasy, ReadOnlyRouteFileIsNotReplaced) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
+    const fs::path cil = slozka_ / "trasa.txt";
+    zapis(cil, "1 1\n");
+    ASSERT_EQ(::chmod(cil.c_str(), 0444), 0);
+    ocekavejSelhani(cil, EACCES);
+    EXPECT_EQ(mod(cil), mode_t(0444));
+}
+
 TEST_F(SouborTrasy, StejnySouborComparesTheFilesNotTheNames) {
     const fs::path mapa = slozka_ / "mapa.txt";
     const fs::path jina = slozka_ / "jina.txt";
