@@ -8,8 +8,8 @@
 #include <stdexcept>
 #include <utility>
 
-#include "search/Osa.h"
 #include "search/NulovaPamet.h"
+#include "search/Osa.h"
 
 namespace trovanka {
 

@@ -7,14 +7,14 @@
 
 namespace trovanka {
 
-// Moves along one axis that no sequence of moves can make.
+// The number of moves to a target that no sequence of moves reaches.
 inline constexpr std::uint32_t kNedosazitelne = 0x3FFFFFFF;
 
 class Osa {
   public:
-    // The pairs of a line of `delka` cells. To hold velocity v > 0 the car has passed p - v,
-    // p - v - (v - 1), ..., 1 + ... all on the line, so p >= 1 + v(v+1)/2; likewise p <= delka - |v|(|v|+1)/2
-    // for v < 0. Other pairs are never reached and get no number.
+    // The pairs of a line of `delka` cells. A car holding velocity v > 0 at p has come at least through
+    // p - v, p - v - (v - 1), ..., p - v(v+1)/2, all on the line, so p >= 1 + v(v+1)/2; likewise
+    // p <= delka - |v|(|v|+1)/2 for v < 0. Other pairs are never reached and get no number.
     explicit Osa(int delka);
 
     static constexpr std::int32_t kZadny = -1;
@@ -49,10 +49,6 @@ class Osa {
     std::vector<std::int32_t> dalsi_;
     std::vector<std::int32_t> predchozi_;
 };
-
-}  // namespace trovanka
-
-namespace trovanka {
 
 // The fewest moves along a diagonal of the map alone: positions 0 .. volno.size() - 1 (one per diagonal),
 // velocity changing by at most 2 per move (both axes change by at most 1) and never beyond `nejvicRychlost`,
