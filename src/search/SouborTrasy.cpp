@@ -13,8 +13,32 @@ namespace trovanka {
 
 namespace {
 
+// Why a route file could not be written, in words the user can act on.
+std::string duvodChyby(int kod) {
+    switch (kod) {
+        case EISDIR:
+            return "je to složka";
+        case ENOENT:
+            return "složka neexistuje";
+        case ENOTDIR:
+            return "cesta vede přes soubor, který není složka";
+        case EACCES:
+        case EPERM:
+            return "přístup odepřen";
+        case EROFS:
+            return "disk je jen pro čtení";
+        case ENOSPC:
+        case EDQUOT:
+            return "na disku není místo";
+        case EFBIG:
+            return "soubor by byl příliš velký";
+        default:
+            return ioErrorText(kod);
+    }
+}
+
 [[noreturn]] void chybaZapisu(int kod, const std::string& path) {
-    throw EInOutError(kod, path, "Trasu nelze uložit do souboru „" + path + "“: " + ioErrorText(kod));
+    throw EInOutError(kod, path, "Trasu nelze uložit do souboru „" + path + "“: " + duvodChyby(kod));
 }
 
 mode_t soucasnaMaska() {

@@ -1,18 +1,22 @@
 // Faults while the window loads a map: each ends in the window's message or the error box with the right
 // text, the file closed, and the window working with the previous picture on show.
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <csignal>
 #include <filesystem>
+#include <optional>
 
 #include "WindowFixture.h"
 #include "map/MapColors.h"
 #include "map/MapLoader.h"
 #include "platform/EInOutError.h"
+#include "search/NajdiCestu.h"
 #include "support/ScriptedFiles.h"
 
 namespace trovanka::testing {
@@ -203,6 +207,96 @@ TEST_F(LoadFault, HugeFileWithoutLineBreakIsRefusedBySize) {
     EXPECT_EQ(pixelColor(screen(), kStartX, kStartY), toQColor(clBlue));
     expectNextLoadWorks();
 }
+
+// Faults while the route file is written: the old file stays whole, the error box says why, the route
+// stays drawn, and nothing else changes.
+enum class RouteTarget { Folder, FullDisk, FolderWithoutWritePermission };
+
+struct RouteFault {
+    const char* name;
+    RouteTarget target;
+    const char* reason;
+};
+
+void PrintTo(const RouteFault& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class RouteWriteFault : public WindowTest, public ::testing::WithParamInterface<RouteFault> {};
+
+// Files may grow to a few bytes only while it lives, as on a full disk, also for root.
+class TinyFileSizeLimit {
+  public:
+    TinyFileSizeLimit() {
+        ::getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit tiny = previous_;
+        tiny.rlim_cur = 4;
+        signal_ = std::signal(SIGXFSZ, SIG_IGN);
+        ::setrlimit(RLIMIT_FSIZE, &tiny);
+    }
+    ~TinyFileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, signal_);
+    }
+
+  private:
+    rlimit previous_{};
+    void (*signal_)(int) = nullptr;
+};
+
+TEST_P(RouteWriteFault, KeepsTheOldFileAndSaysWhy) {
+    const RouteFault& fault = GetParam();
+    if (fault.target == RouteTarget::FolderWithoutWritePermission && ::geteuid() == 0) {
+        GTEST_SKIP() << "root may write into any folder";
+    }
+    loadThroughDialog(copyData("mapa-mala.txt"));
+    const QString routes = folder.filePath(QStringLiteral("trasy"));
+    ASSERT_TRUE(QDir().mkpath(routes));
+    const QByteArray old = "1 1\n2 2\n";
+    QString target = routes + QStringLiteral("/trasa.txt");
+    if (fault.target == RouteTarget::Folder) {
+        target = routes;
+    } else {
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(old);
+    }
+    if (fault.target == RouteTarget::FolderWithoutWritePermission) {
+        ASSERT_TRUE(QFile::setPermissions(routes, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    }
+    soubortrasy = target;
+    const QStringList before = QDir(routes).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
+    const QString shown = QStringLiteral("Trasu nelze uložit do souboru „") + target + QStringLiteral("“: ") +
+                          QString::fromUtf8(fault.reason) + QStringLiteral(".");
+    dialogs.expect("error box", errorBox(shown));
+    {
+        std::optional<TinyFileSizeLimit> limit;
+        if (fault.target == RouteTarget::FullDisk) limit.emplace();
+        click(form->najdicestu);
+    }
+    dialogs.verifyAllAnswered();
+    QFile::setPermissions(routes, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    EXPECT_TRUE(form->itrasa->hasOverlay());
+    EXPECT_EQ(QDir(routes).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+    if (fault.target != RouteTarget::Folder) {
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), old);
+    }
+    EXPECT_EQ(form->trasafile->caption(), folder.filePath(QStringLiteral("mapa-mala_trasa.txt")));
+    EXPECT_EQ(soubortrasy, target);
+    EXPECT_FALSE(pole.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, RouteWriteFault,
+    ::testing::Values(RouteFault{"NameThatIsAFolder", RouteTarget::Folder, "je to složka"},
+                      RouteFault{"FullDisk", RouteTarget::FullDisk, "soubor by byl příliš velký"},
+                      RouteFault{"FolderWithoutWritePermission", RouteTarget::FolderWithoutWritePermission,
+                                 "přístup odepřen"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace trovanka::testing

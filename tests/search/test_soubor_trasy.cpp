@@ -77,8 +77,9 @@ class SouborTrasy : public testing::Test {
         for (const auto& e : fs::directory_iterator(slozka_)) vysledek.insert(e.path().filename().string());
         return vysledek;
     }
-    // The write must fail with `kod`, leaving the folder exactly as it was and the old route whole.
-    void ocekavejSelhani(const fs::path& cil, int kod) {
+    // The write must fail with `kod` and say `duvod`, leaving the folder exactly as it was and the old
+    // route whole.
+    void ocekavejSelhani(const fs::path& cil, int kod, const std::string& duvod) {
         const std::set<std::string> pred = jmena();
         const bool byl = fs::is_regular_file(cil);
         const std::string stary = byl ? obsah(cil) : "";
@@ -88,7 +89,8 @@ class SouborTrasy : public testing::Test {
         } catch (const EInOutError& e) {
             EXPECT_EQ(e.ErrorCode(), kod) << e.what();
             EXPECT_EQ(e.path(), cil.string());
-            EXPECT_NE(std::string(e.what()).find(cil.string()), std::string::npos) << e.what();
+            EXPECT_EQ(std::string(e.what()),
+                      "Trasu nelze uložit do souboru „" + cil.string() + "“: " + duvod);
         }
         EXPECT_EQ(jmena(), pred) << "a temporary file was left behind";
         if (byl) {
@@ -133,12 +135,12 @@ TEST_F(SouborTrasy, ThroughASymbolicLinkTheLinkStays) {
 TEST_F(SouborTrasy, NameThatIsAFolderFails) {
     const fs::path cil = slozka_ / "slozka";
     fs::create_directory(cil);
-    ocekavejSelhani(cil, EISDIR);
+    ocekavejSelhani(cil, EISDIR, "je to složka");
     EXPECT_TRUE(fs::is_directory(cil));
 }
 
 TEST_F(SouborTrasy, MissingFolderFails) {
-    ocekavejSelhani(slozka_ / "neni" / "trasa.txt", ENOENT);
+    ocekavejSelhani(slozka_ / "neni" / "trasa.txt", ENOENT, "složka neexistuje");
 }
 
 TEST_F(SouborTrasy, FailedWriteLeavesTheOldFileWhole) {
@@ -151,7 +153,7 @@ TEST_F(SouborTrasy, FailedWriteLeavesTheOldFileWhole) {
     maly.rlim_cur = 4;
     const auto signal = std::signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &maly), 0);
-    ocekavejSelhani(cil, EFBIG);
+    ocekavejSelhani(cil, EFBIG, "soubor by byl příliš velký");
     ::setrlimit(RLIMIT_FSIZE, &puvodni);
     std::signal(SIGXFSZ, signal);
 }
@@ -161,7 +163,7 @@ TEST_F(SouborTrasy, FolderWithoutWritePermissionFails) {
     const fs::path cil = slozka_ / "trasa.txt";
     zapis(cil, "1 1\n");
     fs::permissions(slozka_, fs::perms::owner_write, fs::perm_options::remove);
-    ocekavejSelhani(cil, EACCES);
+    ocekavejSelhani(cil, EACCES, "přístup odepřen");
 }
 
 TEST_F(SouborTrasy, ReadOnlyRouteFileIsNotReplaced) {
@@ -169,7 +171,7 @@ TEST_F(SouborTrasy, ReadOnlyRouteFileIsNotReplaced) {
     const fs::path cil = slozka_ / "trasa.txt";
     zapis(cil, "1 1\n");
     ASSERT_EQ(::chmod(cil.c_str(), 0444), 0);
-    ocekavejSelhani(cil, EACCES);
+    ocekavejSelhani(cil, EACCES, "přístup odepřen");
     EXPECT_EQ(mod(cil), mode_t(0444));
 }
 
