@@ -9,11 +9,15 @@
 #include <vector>
 
 #include "RouteCheck.h"
+#include "support/PlneHledani.h"
 
 using trovanka::Pole;
 using trovanka::Pozice;
-using trovanka::fuzz::routeFault;
-using trovanka::fuzz::shortestMoves;
+using trovanka::test::routeFault;
+
+std::optional<int> shortestMoves(const trovanka::Pole& pole, trovanka::Pozice start) {
+    return trovanka::test::plneHledani(pole, start).tahu;
+}
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "PlneHledani.h"
+#include "support/PlneHledani.h"
 #include "map/MapLoader.h"
 #include "platform/Canvas.h"
 #include "search/Hledani.h"

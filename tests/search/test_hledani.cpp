@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "PlneHledani.h"
+#include "support/PlneHledani.h"
 #include "TestovaciMapa.h"
 
 namespace trovanka {

@@ -1,5 +1,6 @@
-// A plain breadth-first search over every (cell, velocity) state: the yardstick the route search is checked
-// and measured against. It keeps no route, only the number of moves.
+// The route search's yardsticks, knowing nothing of it: a plain breadth-first search over every (cell,
+// velocity) state, which gives only the number of moves, and a check of a route against the move rules.
+// The tests, the benchmark and the fuzzers share them.
 #pragma once
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "search/Hledani.h"
@@ -74,6 +76,44 @@ inline VysledekPlnehoHledani plneHledani(const Pole& pole, Pozice start) {
         uroven.swap(dalsi);
     }
     return vysledek;
+}
+
+namespace detail {
+inline std::string at(Pozice p) {
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on a chain of operator+ here.
+    std::string text = "(";
+    text.append(std::to_string(p.x)).append(", ").append(std::to_string(p.y)).append(")");
+    return text;
+}
+}  // namespace detail
+
+// Why `trasa` breaks the move rules on `pole` from `start`, or "" when it keeps them: it begins on the start
+// at velocity 0, each move changes the velocity by at most 1 per axis and not by (0, 0), each landing is on
+// the map and not "X", only the last landing is on "C".
+inline std::string routeFault(const Pole& pole, Pozice start, const std::vector<Pozice>& trasa) {
+    if (trasa.empty()) return "the route is empty";
+    if (trasa.front() != start)
+        return "the route begins at " + detail::at(trasa.front()) + ", not on the start " + detail::at(start);
+    int vx = 0;
+    int vy = 0;
+    for (std::size_t k = 1; k < trasa.size(); ++k) {
+        const Pozice p = trasa[k];
+        const int nx = p.x - trasa[k - 1].x;
+        const int ny = p.y - trasa[k - 1].y;
+        const std::string move = "move " + std::to_string(k) + " to " + detail::at(p);
+        if (std::abs(nx - vx) > 1 || std::abs(ny - vy) > 1)
+            return move + " changes the velocity by more than 1";
+        if (nx == vx && ny == vy) return move + " keeps the velocity";
+        if (!pole.contains(p.x, p.y)) return move + " leaves the map";
+        if (pole(p.x, p.y) == kMimoCestu) return move + " lands on \"X\"";
+        if (pole(p.x, p.y) == kCil && k + 1 < trasa.size())
+            return move + " lands on \"C\" before the route ends";
+        vx = nx;
+        vy = ny;
+    }
+    const Pozice end = trasa.back();
+    if (pole(end.x, end.y) != kCil) return "the route ends on " + detail::at(end) + ", which is no \"C\"";
+    return "";
 }
 
 }  // namespace trovanka::test
