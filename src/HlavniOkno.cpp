@@ -195,8 +195,9 @@ void TForm1::btrasaClick(QObject*) {
 void TForm1::najdicestuClick(QObject*) {
     Cesta cesta;
     {
+        // A long search must not freeze the window: it runs aside while the window repaints.
         const WaitCursor wait;
-        cesta = najdiCestu(pole);
+        cesta = Application->RunAside([] { return najdiCestu(pole); });
     }
     switch (cesta.vysledek) {
         case VysledekCesty::ZadnaMapa:

@@ -3,9 +3,13 @@
 #pragma once
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QString>
 #include <exception>
+#include <future>
 #include <memory>
+#include <thread>
+#include <type_traits>
 #include <vector>
 
 namespace trovanka {
@@ -41,6 +45,22 @@ class TApplication : public QApplication {
 
     // Destroys every window created by CreateForm, the last created first.
     void DestroyForms();
+
+    // Runs `work` on a thread of its own while the windows go on painting; input waits until it is done,
+    // so nothing `work` reads can change meanwhile. Gives what `work` returns, or rethrows what it threw.
+    template <class Work>
+    std::invoke_result_t<Work&> RunAside(Work work) {
+        std::packaged_task<std::invoke_result_t<Work&>()> task(std::move(work));
+        auto result = task.get_future();
+        QEventLoop loop;
+        std::thread worker([&] {
+            task();
+            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        });
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        worker.join();
+        return result.get();
+    }
 
     QWidget* MainForm() const { return mainForm_; }
 
