@@ -87,7 +87,7 @@ int spust(const std::string& mapa, const std::string* trasa) {
     } else {
         const std::string text = textTrasy(cesta.trasa);
         if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
-            zprava(std::string("Trasu nelze zapsat na standardní výstup: ") + std::strerror(errno));
+            zprava("Trasu nelze zapsat na standardní výstup: " + duvodChybyZapisu(errno));
             return kChybaTrasy;
         }
     }

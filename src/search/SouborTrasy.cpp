@@ -5,16 +5,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 
 #include "platform/EInOutError.h"
 
 namespace trovanka {
 
-namespace {
-
-// Why a route file could not be written, in words the user can act on.
-std::string duvodChyby(int kod) {
+std::string duvodChybyZapisu(int kod) {
     switch (kod) {
         case EISDIR:
             return "je to složka";
@@ -32,13 +30,18 @@ std::string duvodChyby(int kod) {
             return "na disku není místo";
         case EFBIG:
             return "soubor by byl příliš velký";
+        case ENXIO:
+        case EPIPE:
+            return "z roury nikdo nečte";
         default:
             return ioErrorText(kod);
     }
 }
 
+namespace {
+
 [[noreturn]] void chybaZapisu(int kod, const std::string& path) {
-    throw EInOutError(kod, path, "Trasu nelze uložit do souboru „" + path + "“: " + duvodChyby(kod));
+    throw EInOutError(kod, path, "Trasu nelze uložit do souboru „" + path + "“: " + duvodChybyZapisu(kod));
 }
 
 mode_t soucasnaMaska() {
@@ -47,17 +50,22 @@ mode_t soucasnaMaska() {
     return maska;
 }
 
-// A symbolic link stays a link: the route goes into the file it names.
+// A symbolic link stays a link: the route goes into the file it names, also when that file does not
+// exist yet.
 std::string skutecnyCil(const std::string& path) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        if (char* skutecny = ::realpath(path.c_str(), nullptr)) {
-            std::string vysledek(skutecny);
-            std::free(skutecny);
-            return vysledek;
-        }
+    std::string cil = path;
+    for (int odkazu = 0; odkazu < 40; ++odkazu) {  // as many links as the system itself follows
+        struct stat st {};
+        if (::lstat(cil.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return cil;
+        std::string odkaz(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(cil.c_str(), odkaz.data(), odkaz.size());
+        if (n <= 0) return cil;
+        odkaz.resize(std::size_t(n));
+        const std::size_t lomitko = cil.rfind('/');
+        if (odkaz.front() != '/' && lomitko != std::string::npos) odkaz = cil.substr(0, lomitko + 1) + odkaz;
+        cil = odkaz;
     }
-    return path;
+    return cil;
 }
 
 bool zapisCele(int fd, const std::string& text) {
@@ -71,6 +79,19 @@ bool zapisCele(int fd, const std::string& text) {
         hotovo += std::size_t(n);
     }
     return true;
+}
+
+// A device or a pipe is written into, never replaced by a file. A pipe nobody reads fails at once
+// instead of waiting.
+void zapisDoZarizeni(const std::string& path, const std::string& text) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) chybaZapisu(errno, path);
+    const int priznaky = ::fcntl(fd, F_GETFL);
+    if (priznaky >= 0) ::fcntl(fd, F_SETFL, priznaky & ~O_NONBLOCK);
+    const bool zapsano = zapisCele(fd, text);
+    const int kod = errno;
+    ::close(fd);
+    if (!zapsano) chybaZapisu(kod, path);
 }
 
 }  // namespace
@@ -89,12 +110,18 @@ std::string textTrasy(const std::vector<Pozice>& trasa) {
 
 void ulozTrasu(const std::string& path, const std::vector<Pozice>& trasa) {
     const std::string text = textTrasy(trasa);
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        if (S_ISDIR(st.st_mode)) chybaZapisu(EISDIR, path);
+        zapisDoZarizeni(path, text);
+        return;
+    }
     const std::string cil = skutecnyCil(path);
 
     const std::size_t lomitko = cil.rfind('/');
     const std::string slozka = lomitko == std::string::npos ? std::string(".") : cil.substr(0, lomitko + 1);
-    const std::string jmeno = lomitko == std::string::npos ? cil : cil.substr(lomitko + 1);
-    std::string docasny = (lomitko == std::string::npos ? std::string() : slozka) + "." + jmeno + ".XXXXXX";
+    // A short name of its own, so that a target name near the system's limit still gets a temporary file.
+    std::string docasny = (lomitko == std::string::npos ? std::string() : slozka) + ".trovanka-XXXXXX";
 
     struct stat puvodni {};
     const bool existuje = ::stat(cil.c_str(), &puvodni) == 0 && S_ISREG(puvodni.st_mode);

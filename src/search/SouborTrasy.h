@@ -12,7 +12,11 @@ namespace trovanka {
 std::string textTrasy(const std::vector<Pozice>& trasa);
 
 // Writes the route to `path` through a temporary file in the same folder renamed over it, so that
-// the target is either the old file or the whole new one. Throws EInOutError on failure.
+// the target is either the old file or the whole new one; a device or a pipe is written into instead.
+// Throws EInOutError on failure, its message naming the file and the reason.
 void ulozTrasu(const std::string& path, const std::vector<Pozice>& trasa);
+
+// Why a route could not be written, for a system error code, in Czech words the user can act on.
+std::string duvodChybyZapisu(int kod);
 
 }  // namespace trovanka

@@ -1,5 +1,6 @@
 #include "search/SouborTrasy.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -173,6 +174,70 @@ TEST_F(SouborTrasy, ReadOnlyRouteFileIsNotReplaced) {
     ASSERT_EQ(::chmod(cil.c_str(), 0444), 0);
     ocekavejSelhani(cil, EACCES, "přístup odepřen");
     EXPECT_EQ(mod(cil), mode_t(0444));
+}
+
+TEST_F(SouborTrasy, DanglingLinkStaysALinkAndItsFileIsCreated) {
+    const fs::path odkaz = slozka_ / "odkaz.txt";
+    fs::create_symlink("zatim-neni.txt", odkaz);
+    ulozTrasu(odkaz.string(), kTrasa);
+    EXPECT_TRUE(fs::is_symlink(odkaz));
+    EXPECT_EQ(obsah(slozka_ / "zatim-neni.txt"), kTextTrasy);
+    EXPECT_EQ(jmena(), (std::set<std::string>{"odkaz.txt", "zatim-neni.txt"}));
+}
+
+TEST_F(SouborTrasy, NameNearTheSystemsLimitIsWritten) {
+    const fs::path cil = slozka_ / (std::string(250, 'd') + ".txt");
+    ulozTrasu(cil.string(), kTrasa);
+    EXPECT_EQ(obsah(cil), kTextTrasy);
+    EXPECT_EQ(jmena().size(), 1u);
+}
+
+TEST_F(SouborTrasy, PipeIsWrittenIntoAndStaysAPipe) {
+    const fs::path roura = slozka_ / "roura";
+    ASSERT_EQ(::mkfifo(roura.c_str(), 0600), 0);
+    const int cteni = ::open(roura.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(cteni, 0);
+    ulozTrasu(roura.string(), kTrasa);
+    std::string precteno(64, '\0');
+    const ssize_t n = ::read(cteni, precteno.data(), precteno.size());
+    ::close(cteni);
+    ASSERT_GT(n, 0);
+    precteno.resize(std::size_t(n));
+    EXPECT_EQ(precteno, kTextTrasy);
+    EXPECT_TRUE(fs::is_fifo(roura));
+}
+
+TEST_F(SouborTrasy, PipeNobodyReadsFailsAtOnceAndStaysAPipe) {
+    const fs::path roura = slozka_ / "roura";
+    ASSERT_EQ(::mkfifo(roura.c_str(), 0600), 0);
+    try {
+        ulozTrasu(roura.string(), kTrasa);
+        ADD_FAILURE() << "the route went into a pipe nobody reads";
+    } catch (const EInOutError& e) {
+        EXPECT_EQ(e.ErrorCode(), ENXIO);
+        EXPECT_EQ(std::string(e.what()),
+                  "Trasu nelze uložit do souboru „" + roura.string() + "“: z roury nikdo nečte");
+    }
+    EXPECT_TRUE(fs::is_fifo(roura));
+    EXPECT_EQ(jmena(), std::set<std::string>{"roura"});
+}
+
+// Devices are written into, never replaced by a file, whoever runs the test.
+TEST(SouborTrasyZarizeni, NullTakesTheRouteAndStaysADevice) {
+    ulozTrasu("/dev/null", kTrasa);
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
+TEST(SouborTrasyZarizeni, FullDeviceSaysTheDiskIsFullAndStaysADevice) {
+    if (!fs::is_character_file("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    try {
+        ulozTrasu("/dev/full", kTrasa);
+        ADD_FAILURE() << "a full device took the route";
+    } catch (const EInOutError& e) {
+        EXPECT_EQ(e.ErrorCode(), ENOSPC);
+        EXPECT_EQ(std::string(e.what()), "Trasu nelze uložit do souboru „/dev/full“: na disku není místo");
+    }
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
 }
 
 TEST_F(SouborTrasy, StejnySouborComparesTheFilesNotTheNames) {
