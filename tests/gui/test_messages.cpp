@@ -45,21 +45,30 @@ void PrintTo(const FullStopCase& c, std::ostream* out) {
     *out << '"' << c.message << '"';
 }
 
-// A control whose mouse-press handler fails with a given message.
+// A control whose mouse-press handler fails with a given message, run as the window runs its handlers
+// (through the application's dispatch) or straight from the widget's own event code.
 class FailingControl : public QWidget {
   public:
-    FailingControl(QWidget* parent, std::string message) : QWidget(parent), message_(std::move(message)) {
+    FailingControl(QWidget* parent, std::string message, bool dispatched = true)
+        : QWidget(parent), message_(std::move(message)), dispatched_(dispatched) {
         setGeometry(0, 260, 20, 20);
     }
 
   protected:
     void mousePressEvent(QMouseEvent*) override {
-        grabMouse();
-        throw std::runtime_error(message_);
+        const auto fail = [this] {
+            grabMouse();
+            throw std::runtime_error(message_);
+        };
+        if (dispatched_)
+            Application->Dispatch(fail);
+        else
+            fail();
     }
 
   private:
     std::string message_;
+    bool dispatched_;
 };
 
 class ErrorBox : public WindowTest, public ::testing::WithParamInterface<FullStopCase> {};
@@ -86,6 +95,18 @@ INSTANTIATE_TEST_SUITE_P(Messages, ErrorBox,
                                            FullStopCase{"I/O error 5", "I/O error 5."},
                                            FullStopCase{"a/", "a/."}, FullStopCase{"a-", "a-"},
                                            FullStopCase{"mezera ", "mezera "}));
+
+using ErrorOutsideAHandler = WindowTest;
+
+TEST_F(ErrorOutsideAHandler, ThrownFromAWidgetsOwnEventCodeStillReachesTheErrorBox) {
+    FailingControl failing(form->client(), "mimo obsluhu", false);
+    failing.show();
+    dialogs.expect("error box", errorBox(QStringLiteral("mimo obsluhu.")));
+    QTest::mousePress(&failing, Qt::LeftButton, {}, QPoint(5, 5));
+    dialogs.verifyAllAnswered();
+    QTest::mouseRelease(&failing, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+}
 
 TEST(FullStop, LooksAtTheLastCharacterNotItsLastByte) {
     // "ž" ends in the byte 0xBE, "€" in 0xAC; both characters are above ".", as is one beyond the BMP.
