@@ -13,7 +13,7 @@ FUZZ_PACKAGES = clang libclang-rt-14-dev cmake make
 SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 PREFIX  ?= /usr/local
 
-.PHONY: all deps configure build run test bench clean check fuzz-deps fuzz install install-check
+.PHONY: all deps configure build run test test-unprivileged bench clean check fuzz-deps fuzz install install-check
 
 all: build
 
@@ -45,6 +45,10 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# Under root, the permission tests again as an unprivileged user (they skip themselves under root).
+test-unprivileged: build
+	tests/run-unprivileged.sh $(BUILD)
 
 bench: build
 	./$(BUILD)/bench/map/bench_map
