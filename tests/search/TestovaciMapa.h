@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -36,6 +37,28 @@ inline testing::AssertionResult jeLegalniTrasa(const Pole& pole, Pozice start,
     const std::string chyba = routeFault(pole, start, trasa);
     if (chyba.empty()) return testing::AssertionSuccess();
     return testing::AssertionFailure() << chyba;
+}
+
+// The search from the first "S" of `pole` gives a legal route of exactly `tahu` moves, or none when
+// `tahu` is empty, and the same route a second time.
+inline testing::AssertionResult hledaniDava(const Pole& pole, std::optional<int> tahu) {
+    const std::optional<Pozice> start = najdiStart(pole);
+    if (!start) return testing::AssertionFailure() << "the map has no start";
+    const VysledekHledani vysledek = hledej(pole, *start);
+    if (!tahu) {
+        if (vysledek.trasa.empty()) return testing::AssertionSuccess();
+        return testing::AssertionFailure()
+               << "a route of " << vysledek.pocetTahu() << " moves where none exists";
+    }
+    if (vysledek.trasa.empty())
+        return testing::AssertionFailure() << "no route where one of " << *tahu << " exists";
+    if (vysledek.pocetTahu() != *tahu)
+        return testing::AssertionFailure() << vysledek.pocetTahu() << " moves instead of " << *tahu;
+    if (const testing::AssertionResult legalni = jeLegalniTrasa(pole, *start, vysledek.trasa); !legalni)
+        return legalni;
+    if (hledej(pole, *start).trasa != vysledek.trasa)
+        return testing::AssertionFailure() << "a second search took another route";
+    return testing::AssertionSuccess();
 }
 
 }  // namespace trovanka::test

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "support/PlneHledani.h"
 #include "TestovaciMapa.h"
+#include "support/PlneHledani.h"
 
 namespace trovanka {
 namespace {
@@ -83,17 +83,7 @@ struct MapaSTrasou {
 class KratkeMapy : public testing::TestWithParam<MapaSTrasou> {};
 
 TEST_P(KratkeMapy, FindTheFewestMovesOrNone) {
-    const Pole pole = poleZRadku(GetParam().radky);
-    const std::optional<Pozice> start = najdiStart(pole);
-    ASSERT_TRUE(start);
-    const VysledekHledani vysledek = hledej(pole, *start);
-    if (!GetParam().tahu) {
-        EXPECT_TRUE(vysledek.trasa.empty()) << "moves: " << vysledek.pocetTahu();
-        return;
-    }
-    ASSERT_FALSE(vysledek.trasa.empty());
-    EXPECT_EQ(vysledek.pocetTahu(), *GetParam().tahu);
-    EXPECT_TRUE(jeLegalniTrasa(pole, *start, vysledek.trasa));
+    EXPECT_TRUE(test::hledaniDava(poleZRadku(GetParam().radky), GetParam().tahu));
 }
 
 INSTANTIATE_TEST_SUITE_P(

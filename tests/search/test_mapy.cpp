@@ -32,17 +32,7 @@ struct UkazkovaMapa {
 class UkazkoveMapy : public testing::TestWithParam<UkazkovaMapa> {};
 
 TEST_P(UkazkoveMapy, GiveTheKnownNumberOfMoves) {
-    const Pole pole = nactiPole(GetParam().soubor);
-    const std::optional<Pozice> start = najdiStart(pole);
-    ASSERT_TRUE(start);
-    const VysledekHledani vysledek = hledej(pole, *start);
-    if (!GetParam().tahu) {
-        EXPECT_TRUE(vysledek.trasa.empty()) << "moves: " << vysledek.pocetTahu();
-        return;
-    }
-    EXPECT_EQ(vysledek.pocetTahu(), *GetParam().tahu);
-    EXPECT_TRUE(test::jeLegalniTrasa(pole, *start, vysledek.trasa));
-    EXPECT_EQ(hledej(pole, *start).trasa, vysledek.trasa) << "a second search took another route";
+    EXPECT_TRUE(test::hledaniDava(nactiPole(GetParam().soubor), GetParam().tahu));
 }
 
 INSTANTIATE_TEST_SUITE_P(
