@@ -61,31 +61,27 @@ const GeneratedFiles& generated() {
     return files;
 }
 
-void BM_VyskaPass100MB(benchmark::State& state) {
-    const std::string& path = generated().radky;
+// One measuring pass (`measure`: measureHeight or measureWidth) over the 100 MB file `path`.
+template <void (*measure)(MapText&, std::int64_t&)>
+void measuringPass(benchmark::State& state, const std::string& path) {
     TextFile file;
     for (auto _ : state) {
         if (file.open(path) != 0) state.SkipWithError("cannot open");
         MapText text(file);
-        std::int64_t vyska = 0;
-        measureHeight(text, vyska);
-        benchmark::DoNotOptimize(vyska);
+        std::int64_t count = 0;
+        measure(text, count);
+        benchmark::DoNotOptimize(count);
     }
     state.SetBytesProcessed(state.iterations() * kVelikost);
+}
+
+void BM_VyskaPass100MB(benchmark::State& state) {
+    measuringPass<measureHeight>(state, generated().radky);
 }
 BENCHMARK(BM_VyskaPass100MB)->Unit(benchmark::kMillisecond);
 
 void BM_SirkaPass100MBWithoutBreak(benchmark::State& state) {
-    const std::string& path = generated().radek;
-    TextFile file;
-    for (auto _ : state) {
-        if (file.open(path) != 0) state.SkipWithError("cannot open");
-        MapText text(file);
-        std::int64_t sirka = 0;
-        measureWidth(text, sirka);
-        benchmark::DoNotOptimize(sirka);
-    }
-    state.SetBytesProcessed(state.iterations() * kVelikost);
+    measuringPass<measureWidth>(state, generated().radek);
 }
 BENCHMARK(BM_SirkaPass100MBWithoutBreak)->Unit(benchmark::kMillisecond);
 
