@@ -199,6 +199,8 @@ void TForm1::najdicestuClick(QObject*) {
         const WaitCursor wait;
         cesta = Application->RunAside([] { return najdiCestu(pole); });
     }
+    // The window was closed while the search ran: the program is ending, there is no one to tell.
+    if (!isVisible()) return;
     switch (cesta.vysledek) {
         case VysledekCesty::ZadnaMapa:
             return;

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QTest>
+#include <QTimer>
 
 #include "WindowFixture.h"
 #include "map/MapColors.h"
@@ -68,6 +69,16 @@ TEST_F(FindPath, DrawsTheRouteOverThePictureWritesItAndReportsIt) {
     }
     // Away from the route the picture shows as painted.
     EXPECT_EQ(pixelColor(shown, 1, 240), toQColor(clBlack));
+}
+
+TEST_F(FindPath, WindowClosedDuringTheSearchShowsAndWritesNothing) {
+    load("mapa-okruh.txt");
+    // The timer fires in the event loop that runs beside the search, long before a lap of the ring is found.
+    QTimer::singleShot(0, form.get(), [this] { form->close(); });
+    click(form->najdicestu);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(form->itrasa->hasOverlay());
+    EXPECT_FALSE(QFile::exists(soubortrasy));
 }
 
 TEST_F(FindPath, NextMapsPaintingClearsTheRoute) {
