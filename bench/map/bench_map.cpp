@@ -85,17 +85,24 @@ void BM_SirkaPass100MBWithoutBreak(benchmark::State& state) {
 }
 BENCHMARK(BM_SirkaPass100MBWithoutBreak)->Unit(benchmark::kMillisecond);
 
-// Both passes of a load, after which the height refuses the map.
-void BM_NactiMapu100MBRefused(benchmark::State& state) {
-    const std::string& path = generated().radky;
-    Canvas platno(kMaxRozmer, kMaxRozmer);
+// What a load writes into, kept from one iteration to the next as the window keeps it.
+struct Okno {
+    Canvas platno{kMaxRozmer, kMaxRozmer};
     Pole pole;
     std::int32_t sirka = 0;
     std::int32_t vyska = 0;
+    Nacteni nacti(const std::string& path) {
+        return nactiMapu(
+            path, sirka, vyska, [this]() -> Canvas& { return platno; }, pole);
+    }
+};
+
+// Both passes of a load, after which the height refuses the map.
+void BM_NactiMapu100MBRefused(benchmark::State& state) {
+    const std::string& path = generated().radky;
+    Okno okno;
     for (auto _ : state) {
-        const Nacteni nacteni = nactiMapu(
-            path, sirka, vyska, [&]() -> Canvas& { return platno; }, pole);
-        if (nacteni.vysledek != VysledekNacteni::ChybneRozmery) state.SkipWithError("not refused");
+        if (okno.nacti(path).vysledek != VysledekNacteni::ChybneRozmery) state.SkipWithError("not refused");
     }
     state.SetBytesProcessed(state.iterations() * kVelikost);
 }
@@ -103,14 +110,10 @@ BENCHMARK(BM_NactiMapu100MBRefused)->Unit(benchmark::kMillisecond);
 
 void BM_NactiMapu255x255(benchmark::State& state) {
     const std::string path = std::string(TROVANKA_TEST_DATA) + "/mapa-otevrena.txt";
-    Canvas platno(kMaxRozmer, kMaxRozmer);
-    Pole pole;
-    std::int32_t sirka = 0;
-    std::int32_t vyska = 0;
+    Okno okno;
     for (auto _ : state) {
-        const Nacteni nacteni = nactiMapu(
-            path, sirka, vyska, [&]() -> Canvas& { return platno; }, pole);
-        if (nacteni.vysledek != VysledekNacteni::Namalovano || sirka != 255 || vyska != 255)
+        if (okno.nacti(path).vysledek != VysledekNacteni::Namalovano || okno.sirka != 255 ||
+            okno.vyska != 255)
             state.SkipWithError("not painted as 255 x 255");
     }
 }
