@@ -98,8 +98,11 @@ std::uint32_t tahuPoUhlopricce(const std::vector<char>& volno, const std::vector
             const int w2 = w + dw;
             const int p2 = p + w2;
             if (w2 < -nejvicRychlost || w2 > nejvicRychlost || p2 < 0 || p2 >= poloh) continue;
-            if (!volno[std::size_t(p2)] || tahu[index(p2, w2)] != kNedosazitelne) continue;
+            if (!volno[std::size_t(p2)]) continue;
+            // Before the visited test: a move may land on a goal diagonal in a state seen before, such as
+            // the start's own diagonal at rest again.
             if (cil[std::size_t(p2)]) return dalsi;
+            if (tahu[index(p2, w2)] != kNedosazitelne) continue;
             tahu[index(p2, w2)] = dalsi;
             fronta.push_back({p2, w2});
         }
