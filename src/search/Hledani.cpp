@@ -10,6 +10,7 @@
 
 #include "search/NulovaPamet.h"
 #include "search/Osa.h"
+#include "search/WallBound.h"
 
 namespace trovanka {
 
@@ -234,7 +235,8 @@ class ObousmerneHledani {
   public:
     ObousmerneHledani(const Pole& pole, Pozice start, const Osa& osaX, const Osa& osaY,
                       const Projekce& projekce)
-        : osaX_(osaX),
+        : pole_(pole),
+          osaX_(osaX),
           doCileX_(osaX.tahuDo(projekce.ciloveSloupce, projekce.volneSloupce)),
           odStartuX_(osaX.tahuOd(osaX.index(start.x, 0), projekce.volneSloupce)),
           doCileY_(osaY.tahuDo(projekce.ciloveRadky, projekce.volneRadky)),
@@ -275,6 +277,13 @@ class ObousmerneHledani {
         for (std::uint32_t mez = odhad_; mez < kNedosazitelne;) {
             const std::uint64_t navstivenoPred = navstiveno_;
             const Konec konec = kolo(mez);
+            if (konec == Konec::OverBudget) {
+                // The bounds along the axes alone have cost enough: from now on the walls bound as well.
+                addWallBounds();
+                linie_.vyprazdni();
+                mez = odhad_;
+                continue;
+            }
             const std::uint64_t navstivenoVKole = navstiveno_ - navstivenoPred;
             // Another round with a limit while rounds are cheap or the bounds drop most of what they meet.
             const bool sMezi = navstivenoVKole < kLevneKolo || pocetProrezanych_ >= 2 * navstivenoVKole;
@@ -305,10 +314,38 @@ class ObousmerneHledani {
     }
 
   private:
-    enum class Konec { Setkani, VpredVyschlo, VzadVyschlo };
+    enum class Konec { Setkani, VpredVyschlo, VzadVyschlo, OverBudget };
 
     // A round that visits fewer states than this costs a few milliseconds at most.
     static constexpr std::uint64_t kLevneKolo = 32768;
+
+    // Computes the bounds that see the walls, exact along the columns and along the rows, and raises the
+    // start's bound to theirs.
+    void addWallBounds() {
+        const int columnSpeed = nejvetsiRychlost(osaX_);
+        columnBound_.emplace(pole_, WallBound::ExactAxis::Columns, columnSpeed, vmax_);
+        rowBound_.emplace(pole_, WallBound::ExactAxis::Rows, vmax_, columnSpeed);
+        const int x = osaX_.poloha(std::int32_t(startX_));
+        odhad_ = std::max(
+            {odhad_, columnBound_->fromRest(x, startRadek_ + 1), rowBound_->fromRest(x, startRadek_ + 1)});
+    }
+
+    // Drops from `radky`, landed on in column `sl` at velocity (vx, vy), the rows whose bounds that see
+    // the walls exceed the limit set, noting those that a larger limit would keep.
+    Bity<W> withinWalls(const Bity<W>& radky, int vx, int vy, std::size_t sl) {
+        Bity<W> within;
+        Bity<W> finite;
+        const std::uint64_t* byColumns = columnBound_->withinLimit(vx, sl);
+        const std::uint64_t* byRows = rowBound_->withinLimit(vy, sl);
+        const std::uint64_t* finiteByColumns = columnBound_->finite(vx, sl);
+        const std::uint64_t* finiteByRows = rowBound_->finite(vy, sl);
+        for (std::size_t i = 0; i < W; ++i) {
+            within[i] = byColumns[i] & byRows[i];
+            finite[i] = finiteByColumns[i] & finiteByRows[i];
+        }
+        prorezano(prorezanoVpred_, bezBitu(radky, within) & finite);
+        return radky & within;
+    }
 
     // A state: its line (column pair and row velocity, from 0) and its row (from 0).
     struct StavRadku {
@@ -386,6 +423,10 @@ class ObousmerneHledani {
         std::uint32_t hloubkaVpred = 0;
         std::uint32_t hloubkaVzad = 0;
         for (;;) {
+            // As many states as the map has cells, visited with the bounds along the axes alone, are the
+            // budget before the bounds that see the walls are computed: on open maps the former end the
+            // search sooner than the latter could be computed.
+            if (!columnBound_ && navstiveno_ > pole_.cells().size()) return Konec::OverBudget;
             if (vpred_.stavu == 0) return Konec::VpredVyschlo;
             if (vzad_.stavu == 0) return Konec::VzadVyschlo;
             const bool setkani = vpred_.stavu <= vzad_.stavu ? rozvinVpred(++hloubkaVpred, mez)
@@ -450,6 +491,10 @@ class ObousmerneHledani {
         const std::uint32_t prah = mez >= hloubka ? mez - hloubka : 0;
         const bool nicNeprojde = mez < hloubka;
         mezeVpred_.nastav(prah);
+        if (columnBound_ && !nicNeprojde) {
+            columnBound_->setLimit(prah);
+            rowBound_->setLimit(prah);
+        }
         dalsi_.clear();
         for (std::size_t i = 0; i < uroven.linie.size(); ++i) {
             if (i + kDopredu < uroven.linie.size()) predNacti(uroven.linie[i + kDopredu], osaX_.dalsi(), 1);
@@ -472,6 +517,10 @@ class ObousmerneHledani {
                 }
                 radky = vMezi(radky, r2, doCileX_[std::size_t(nx)], prah, mezeVpred_, prorezanoVpred_);
                 if (prazdne(radky)) continue;
+                if (columnBound_) {
+                    radky = withinWalls(radky, osaX_.rychlost(nx), vy2, sl);
+                    if (prazdne(radky)) continue;
+                }
                 const std::size_t cil = linie(std::uint32_t(nx), r2);
                 const Linie<W>& l = linie_[cil];
                 Bity<W> setkani = radky & cilove_[sl];
@@ -594,7 +643,11 @@ class ObousmerneHledani {
         StavRadku po;
     };
 
+    const Pole& pole_;
     const Osa& osaX_;
+    // Lower bounds that see the walls, made once the axes alone have cost enough.
+    std::optional<WallBound> columnBound_;
+    std::optional<WallBound> rowBound_;
     // Lower bounds per axis pair: moves to a goal column or row, and from the start's column or row.
     std::vector<std::uint32_t> doCileX_;
     std::vector<std::uint32_t> odStartuX_;

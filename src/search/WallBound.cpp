@@ -1,0 +1,227 @@
+#include "search/WallBound.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "search/Osa.h"
+
+namespace trovanka {
+
+namespace {
+
+// `rows` moved by `o` (|o| < 64) towards higher rows for o > 0, `words` words; rows moved out are lost.
+void shiftRows(const std::uint64_t* rows, int o, int words, std::uint64_t* out) {
+    for (int i = 0; i < words; ++i) {
+        if (o > 0) {
+            out[i] = (rows[i] << o) | (i > 0 ? rows[i - 1] >> (64 - o) : 0);
+        } else if (o < 0) {
+            out[i] = (rows[i] >> -o) | (i + 1 < words ? rows[i + 1] << (64 + o) : 0);
+        } else {
+            out[i] = rows[i];
+        }
+    }
+}
+
+// Every row within `reach` rows of a row of `rows`. First towards higher rows, then towards lower ones: each
+// pass then needs only rows that exist, so that rows lost at the ends of the words cost no result.
+void spreadRows(std::uint64_t* rows, int reach, int words) {
+    std::uint64_t moved[4];
+    for (const int direction : {1, -1}) {
+        for (int done = 0; done < reach;) {
+            const int step = std::min(done + 1, reach - done);
+            shiftRows(rows, direction * step, words, moved);
+            for (int i = 0; i < words; ++i) rows[i] |= moved[i];
+            done += step;
+        }
+    }
+}
+
+}  // namespace
+
+WallBound::WallBound(const Pole& pole, ExactAxis axis, int exactSpeed, int freeSpeed)
+    : axis_(axis),
+      columns_(pole.sirka()),
+      words_((pole.vyska() + 63) / 64),
+      exactSpeed_(exactSpeed),
+      freeSpeed_(freeSpeed),
+      velocities_(2 * exactSpeed + 1),
+      stand_(std::size_t(columns_) * std::size_t(words_)),
+      reached_(std::size_t(velocities_) * stand_.size()),
+      latest_(reached_.size()),
+      pending_(reached_.size()),
+      mask_(reached_.size()),
+      ones_(std::size_t(words_), ~std::uint64_t(0)),
+      isPending_(std::size_t(velocities_) * std::size_t(columns_)) {
+    assert(words_ <= 4 && exactSpeed_ < 64 && freeSpeed_ < 64);
+    std::vector<std::uint64_t> goals(stand_.size());
+    const std::vector<std::uint8_t>& cells = pole.cells();
+    const std::size_t height = std::size_t(pole.vyska());
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const std::size_t word = i / height * std::size_t(words_) + i % height / 64;
+        const std::uint64_t bit = std::uint64_t(1) << (i % height % 64);
+        if (cells[i] == kCil) {
+            goals[word] |= bit;
+        } else if (cells[i] != kMimoCestu) {
+            stand_[word] |= bit;
+        }
+    }
+    // The first layer: a goal cell needs no more moves, at every velocity.
+    layerStarts_.push_back(0);
+    for (int v = -exactSpeed_; v <= exactSpeed_; ++v) {
+        for (std::size_t x = 0; x < std::size_t(columns_); ++x) {
+            const std::size_t s = slot(v, x);
+            bool any = false;
+            for (std::size_t w = 0; w < std::size_t(words_); ++w) {
+                const std::uint64_t bits = goals[x * std::size_t(words_) + w];
+                if (bits == 0) continue;
+                const std::size_t at = s * std::size_t(words_) + w;
+                reached_[at] = latest_[at] = bits;
+                changes_.push_back({std::uint32_t(at), bits});
+                any = true;
+            }
+            if (any) changedSlots_.push_back(s);
+        }
+    }
+    if (changedSlots_.empty()) complete_ = true;
+}
+
+std::uint32_t WallBound::fromRest(int column, int row) {
+    const std::size_t at = slot(0, std::size_t(column - 1)) * std::size_t(words_) + std::size_t(row - 1) / 64;
+    const std::uint64_t bit = std::uint64_t(1) << ((row - 1) % 64);
+    while (!(reached_[at] & bit)) {
+        if (!nextLayer()) return kNedosazitelne;
+    }
+    for (std::size_t i = changes_.size(); i-- > 0;) {
+        if (changes_[i].word == at && (changes_[i].bits & bit)) {
+            const auto layer = std::upper_bound(layerStarts_.begin(), layerStarts_.end(), i);
+            return std::uint32_t(layer - layerStarts_.begin() - 1);
+        }
+    }
+    return kNedosazitelne;
+}
+
+void WallBound::setLimit(std::uint32_t limit) {
+    const std::size_t wanted = std::size_t(limit) + 1;
+    while (layerStarts_.size() < wanted && nextLayer()) {
+    }
+    const std::size_t target = std::min(wanted, layerStarts_.size());
+    auto layerStart = [&](std::size_t layer) {
+        return layer < layerStarts_.size() ? layerStarts_[layer] : changes_.size();
+    };
+    // The layers are disjoint, so adding one and taking it away are the same flip.
+    const std::size_t from = layerStart(std::min(applied_, target));
+    const std::size_t to = layerStart(std::max(applied_, target));
+    for (std::size_t i = from; i < to; ++i) mask_[changes_[i].word] ^= changes_[i].bits;
+    applied_ = target;
+}
+
+void WallBound::touch(std::size_t target, const std::uint64_t* rows) {
+    if (!isPending_[target]) {
+        isPending_[target] = 1;
+        pendingSlots_.push_back(target);
+    }
+    std::uint64_t* into = &pending_[target * std::size_t(words_)];
+    for (int w = 0; w < words_; ++w) into[w] |= rows[w];
+}
+
+// Columns exact: the states (x, y, v) from which one move lands on a state of the latest layer at
+// (x + v', y', v'): |v - v'| <= 1 and |y - y'| <= freeSpeed_.
+void WallBound::predecessorsByColumns(std::size_t changed) {
+    const int landed = int(changed / std::size_t(columns_)) - exactSpeed_;
+    const int x = int(changed % std::size_t(columns_)) - landed;
+    if (x < 0 || x >= columns_) return;
+    std::uint64_t rows[4];
+    std::copy_n(&latest_[changed * std::size_t(words_)], words_, rows);
+    spreadRows(rows, freeSpeed_, words_);
+    for (int v = std::max(landed - 1, -exactSpeed_); v <= std::min(landed + 1, exactSpeed_); ++v) {
+        touch(slot(v, std::size_t(x)), rows);
+    }
+}
+
+// Rows exact: the states (x, y, v) from which one move lands on a state of the latest layer at
+// (x', y + v', v'), |v - v'| <= 1 and |x - x'| <= freeSpeed_, for the latest layer's columns from .. to at
+// velocity `landed`.
+void WallBound::predecessorsByRows(int landed, std::size_t from, std::size_t to) {
+    const std::size_t lo = from >= std::size_t(freeSpeed_) ? from - std::size_t(freeSpeed_) : 0;
+    const std::size_t hi = std::min(to + std::size_t(freeSpeed_), std::size_t(columns_) - 1);
+    const std::size_t n = hi - lo + 1;
+    const std::size_t w = std::size_t(words_);
+    scratch_.assign(n * w, 0);
+    for (std::size_t x = from; x <= to; ++x) {
+        std::copy_n(&latest_[slot(landed, x) * w], w, &scratch_[(x - lo) * w]);
+    }
+    // Every column within freeSpeed_ of one that holds rows: towards higher columns, then lower ones. Each
+    // pass needs only columns that exist or hold nothing (see spreadRows).
+    for (int done = 0; done < freeSpeed_;) {
+        const std::size_t step = std::size_t(std::min(done + 1, freeSpeed_ - done));
+        for (std::size_t i = n; i-- > step;) {
+            for (std::size_t k = 0; k < w; ++k) scratch_[i * w + k] |= scratch_[(i - step) * w + k];
+        }
+        done += int(step);
+    }
+    for (int done = 0; done < freeSpeed_;) {
+        const std::size_t step = std::size_t(std::min(done + 1, freeSpeed_ - done));
+        for (std::size_t i = 0; i + step < n; ++i) {
+            for (std::size_t k = 0; k < w; ++k) scratch_[i * w + k] |= scratch_[(i + step) * w + k];
+        }
+        done += int(step);
+    }
+    std::uint64_t rows[4];
+    for (std::size_t i = 0; i < n; ++i) {
+        std::uint64_t any = 0;
+        for (std::size_t k = 0; k < w; ++k) any |= scratch_[i * w + k];
+        if (any == 0) continue;
+        shiftRows(&scratch_[i * w], -landed, words_, rows);
+        for (int v = std::max(landed - 1, -exactSpeed_); v <= std::min(landed + 1, exactSpeed_); ++v) {
+            touch(slot(v, lo + i), rows);
+        }
+    }
+}
+
+bool WallBound::nextLayer() {
+    if (complete_) return false;
+    if (axis_ == ExactAxis::Columns) {
+        for (const std::size_t s : changedSlots_) predecessorsByColumns(s);
+    } else {
+        // By velocity, each with the span of columns its changes cover.
+        std::sort(changedSlots_.begin(), changedSlots_.end());
+        for (std::size_t i = 0; i < changedSlots_.size();) {
+            const std::size_t velocity = changedSlots_[i] / std::size_t(columns_);
+            std::size_t j = i;
+            while (j + 1 < changedSlots_.size() && changedSlots_[j + 1] / std::size_t(columns_) == velocity)
+                ++j;
+            predecessorsByRows(int(velocity) - exactSpeed_, changedSlots_[i] % std::size_t(columns_),
+                               changedSlots_[j] % std::size_t(columns_));
+            i = j + 1;
+        }
+    }
+    const std::size_t w = std::size_t(words_);
+    for (const std::size_t s : changedSlots_) std::fill_n(&latest_[s * w], w, 0);
+    changedSlots_.clear();
+    const std::size_t layerStart = changes_.size();
+    for (const std::size_t s : pendingSlots_) {
+        isPending_[s] = 0;
+        const std::size_t column = s % std::size_t(columns_);
+        bool any = false;
+        for (std::size_t k = 0; k < w; ++k) {
+            const std::size_t at = s * w + k;
+            const std::uint64_t fresh = pending_[at] & stand_[column * w + k] & ~reached_[at];
+            pending_[at] = 0;
+            if (fresh == 0) continue;
+            reached_[at] |= fresh;
+            latest_[at] = fresh;
+            changes_.push_back({std::uint32_t(at), fresh});
+            any = true;
+        }
+        if (any) changedSlots_.push_back(s);
+    }
+    pendingSlots_.clear();
+    if (changedSlots_.empty()) {
+        complete_ = true;
+        return false;
+    }
+    layerStarts_.push_back(layerStart);
+    return true;
+}
+
+}  // namespace trovanka

@@ -1,0 +1,88 @@
+// A lower bound on the moves from a search state to a goal that sees the walls: the fewest moves of a
+// relaxed car whose velocity along one axis follows the move rule exactly, while along the other axis it
+// may land anywhere within the top speed of that axis. Computed backward from the goals, one number of
+// moves at a time, and kept as bit sets of rows per column and velocity, so that the search can mask whole
+// lines of states with it.
+//
+// Why it never says more than the true number of moves: map a real state (x, y, vx, vy) to (x, y, vx)
+// when the columns follow the rule exactly. A real move changes vx by -1, 0 or +1 and lands on
+// (x + vx', y + vy') with |vy'| at most the row axis' top speed (a faster car has been off the map, which
+// ends a branch), on a cell of the map that is not "X"; the relaxed car may make the same move, since it
+// may change vx so and land on any such cell within that many rows. Only the landing cell is tested by
+// both. So every real route from a state is a relaxed route of as many moves, and the relaxed minimum is
+// at most the real one. Moves off the map are no relaxed moves either: they end a real branch too.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "search/Pole.h"
+
+namespace trovanka {
+
+class WallBound {
+  public:
+    enum class ExactAxis { Columns, Rows };
+
+    // The bound on `pole`'s goals, exact along `axis`: velocities -exactSpeed .. exactSpeed along it, landing
+    // anywhere within freeSpeed cells along the other axis. Every cell of the grid must fit in 256 rows.
+    WallBound(const Pole& pole, ExactAxis axis, int exactSpeed, int freeSpeed);
+
+    // The bound from (column, row), both from 1, at rest; kNedosazitelne when no relaxed route exists.
+    // Computes as many numbers of moves as that takes.
+    std::uint32_t fromRest(int column, int row);
+
+    // Makes withinLimit() hold the states whose bound is at most `limit`, computing what it needs.
+    void setLimit(std::uint32_t limit);
+
+    // The rows (bit i: row i + 1) of `column` (from 0) whose states at velocity `velocity` along the exact
+    // axis have a bound within the limit: words() words.
+    const std::uint64_t* withinLimit(int velocity, std::size_t column) const {
+        return &mask_[slot(velocity, column) * std::size_t(words_)];
+    }
+    // The rows whose bound is finite; every row while not all bounds are known.
+    const std::uint64_t* finite(int velocity, std::size_t column) const {
+        return complete_ ? &reached_[slot(velocity, column) * std::size_t(words_)] : ones_.data();
+    }
+    int words() const { return words_; }
+
+  private:
+    // One word of one layer: the rows whose bound is that layer's number of moves.
+    struct Change {
+        std::uint32_t word;
+        std::uint64_t bits;
+    };
+
+    std::size_t slot(int velocity, std::size_t column) const {
+        return std::size_t(velocity + exactSpeed_) * std::size_t(columns_) + column;
+    }
+    // Computes the states with the next number of moves; false when there are none, all bounds known.
+    bool nextLayer();
+    void predecessorsByColumns(std::size_t changed);
+    void predecessorsByRows(int velocity, std::size_t from, std::size_t to);
+    void touch(std::size_t target, const std::uint64_t* rows);
+
+    ExactAxis axis_;
+    int columns_;
+    int words_;
+    int exactSpeed_;
+    int freeSpeed_;
+    int velocities_;
+    std::vector<std::uint64_t> stand_;    // per column: the cells neither "X" nor a goal
+    std::vector<std::uint64_t> reached_;  // per slot: the rows whose bound is known (within the layers made)
+    std::vector<std::uint64_t> latest_;   // per slot: the rows of the latest layer
+    std::vector<std::uint64_t> pending_;  // per slot: the candidates for the next layer
+    std::vector<std::uint64_t> mask_;     // per slot: the rows within the limit
+    std::vector<std::uint64_t> ones_;
+    std::vector<std::size_t> changedSlots_;  // the slots of the latest layer
+    std::vector<std::size_t> pendingSlots_;
+    std::vector<char> isPending_;
+    std::vector<std::uint64_t> scratch_;
+    std::vector<Change> changes_;           // every layer's rows, layer after layer
+    std::vector<std::size_t> layerStarts_;  // where each layer begins in changes_
+    std::size_t applied_ = 0;               // how many layers the mask holds
+    bool complete_ = false;
+};
+
+}  // namespace trovanka
