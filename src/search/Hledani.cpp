@@ -253,6 +253,7 @@ class ObousmerneHledani {
         const std::vector<std::uint8_t>& bunky = pole.cells();
         const std::size_t vyska = std::size_t(pole.vyska());
         for (std::size_t i = 0; i < bunky.size(); ++i) {
+            if (bunky[i] == kMimoCestu) hasWalls_ = true;
             if (bunky[i] != kMimoCestu) nastavBit(volne_[i / vyska], int(i % vyska));
             if (bunky[i] == kCil) nastavBit(cilove_[i / vyska], int(i % vyska));
         }
@@ -286,8 +287,11 @@ class ObousmerneHledani {
             }
             const std::uint64_t navstivenoVKole = navstiveno_ - navstivenoPred;
             // Another round with a limit while rounds are cheap or the bounds drop most of what they meet.
-            const bool sMezi = navstivenoVKole < kLevneKolo || pocetProrezanych_ >= 2 * navstivenoVKole;
-            std::uint32_t dalsiMez = sMezi ? odhad_ + 2 * (mez - odhad_) + 1 : kBezMeze;
+            // The bounds that see the walls drop enough for every round to keep a limit.
+            const bool sMezi =
+                columnBound_ || navstivenoVKole < kLevneKolo || pocetProrezanych_ >= 2 * navstivenoVKole;
+            std::uint32_t dalsiMez =
+                sMezi ? std::max(odhad_ + 2 * (mez - odhad_) + 1, mez + mez / kKrokMeze) : kBezMeze;
             if (konec == Konec::Setkani) {
                 std::vector<Pozice> trasa = sestavTrasu();
                 const std::uint32_t tahu = std::uint32_t(trasa.size() - 1);
@@ -314,6 +318,9 @@ class ObousmerneHledani {
     }
 
   private:
+    // The least step of the limit from round to round, as a share of the limit: on winding maps a round
+    // just short of the shortest route costs nearly as much as one just beyond it.
+    static constexpr std::uint32_t kKrokMeze = 16;
     enum class Konec { Setkani, VpredVyschlo, VzadVyschlo, OverBudget };
 
     // A round that visits fewer states than this costs a few milliseconds at most.
@@ -426,7 +433,8 @@ class ObousmerneHledani {
             // As many states as the map has cells, visited with the bounds along the axes alone, are the
             // budget before the bounds that see the walls are computed: on open maps the former end the
             // search sooner than the latter could be computed.
-            if (!columnBound_ && navstiveno_ > pole_.cells().size()) return Konec::OverBudget;
+            // Without a wall the bounds along the axes know nearly all that these could.
+            if (!columnBound_ && hasWalls_ && navstiveno_ > pole_.cells().size()) return Konec::OverBudget;
             if (vpred_.stavu == 0) return Konec::VpredVyschlo;
             if (vzad_.stavu == 0) return Konec::VzadVyschlo;
             const bool setkani = vpred_.stavu <= vzad_.stavu ? rozvinVpred(++hloubkaVpred, mez)
@@ -648,6 +656,7 @@ class ObousmerneHledani {
     // Lower bounds that see the walls, made once the axes alone have cost enough.
     std::optional<WallBound> columnBound_;
     std::optional<WallBound> rowBound_;
+    bool hasWalls_ = false;  // whether any cell is "X"
     // Lower bounds per axis pair: moves to a goal column or row, and from the start's column or row.
     std::vector<std::uint32_t> doCileX_;
     std::vector<std::uint32_t> odStartuX_;
