@@ -245,6 +245,13 @@ std::vector<std::shared_ptr<const Mapa>> vsechnyMapy() {
         }
     }
     std::sort(soubory.begin(), soubory.end());
+    // The maps where walls decide the route, made by bench/make_maps.py.
+    std::vector<std::filesystem::path> walled;
+    for (const auto& e : std::filesystem::directory_iterator(TROVANKA_BENCH_MAPS)) {
+        if (e.is_regular_file() && e.path().extension() == ".txt") walled.push_back(e.path());
+    }
+    std::sort(walled.begin(), walled.end());
+    soubory.insert(soubory.end(), walled.begin(), walled.end());
     std::vector<std::shared_ptr<const Mapa>> mapy;
     for (const auto& s : soubory) {
         if (auto m = nactiSoubor(s)) mapy.push_back(std::make_shared<const Mapa>(std::move(*m)));
@@ -317,12 +324,12 @@ int main(int argc, char** argv) {
         std::printf("%9.1f\n", pamet);
     }
     if (zrychleni > 0) {
-        std::printf("\ngeometric-mean speed-up over the plain BFS: %.1fx over %d maps (target > 10x)\n",
+        std::printf("\ngeometric-mean speed-up over the plain BFS: %.1fx over %d maps (target >= 100x)\n",
                     std::exp(sumaLog / zrychleni), zrychleni);
     }
     const Mereni& otevrena = gMereni["mapa-otevrena"];
-    if (otevrena.hledejMs >= 0) std::printf("mapa-otevrena: %.3f ms (target < 5 ms)\n", otevrena.hledejMs);
-    std::printf("slowest map: %.3f ms (target < 300 ms); most memory: %.1f MB (target < 150 MB)\n", nejdele,
+    if (otevrena.hledejMs >= 0) std::printf("mapa-otevrena: %.3f ms (target < 2 ms)\n", otevrena.hledejMs);
+    std::printf("slowest map: %.3f ms (target < 30 ms); most memory: %.1f MB (target < 64 MB)\n", nejdele,
                 nejvicPameti);
     std::printf(
         "peak memory: the search's resident high-water mark in a forked child, reset just before it\n");

@@ -287,9 +287,7 @@ class ObousmerneHledani {
             }
             const std::uint64_t navstivenoVKole = navstiveno_ - navstivenoPred;
             // Another round with a limit while rounds are cheap or the bounds drop most of what they meet.
-            // The bounds that see the walls drop enough for every round to keep a limit.
-            const bool sMezi =
-                columnBound_ || navstivenoVKole < kLevneKolo || pocetProrezanych_ >= 2 * navstivenoVKole;
+            const bool sMezi = navstivenoVKole < kLevneKolo || pocetProrezanych_ >= 2 * navstivenoVKole;
             std::uint32_t dalsiMez =
                 sMezi ? std::max(odhad_ + 2 * (mez - odhad_) + 1, mez + mez / kKrokMeze) : kBezMeze;
             if (konec == Konec::Setkani) {
