@@ -116,12 +116,23 @@ void WallBound::setLimit(std::uint32_t limit) {
 }
 
 void WallBound::touch(std::size_t target, const std::uint64_t* rows) {
+    // Only rows the slot may still gain: most moves land where every bound is known already.
+    const std::size_t w = std::size_t(words_);
+    const std::uint64_t* stand = &stand_[target % std::size_t(columns_) * w];
+    const std::uint64_t* reached = &reached_[target * w];
+    std::uint64_t fresh[4];
+    std::uint64_t any = 0;
+    for (std::size_t k = 0; k < w; ++k) {
+        fresh[k] = rows[k] & stand[k] & ~reached[k];
+        any |= fresh[k];
+    }
+    if (any == 0) return;
     if (!isPending_[target]) {
         isPending_[target] = 1;
         pendingSlots_.push_back(target);
     }
-    std::uint64_t* into = &pending_[target * std::size_t(words_)];
-    for (int w = 0; w < words_; ++w) into[w] |= rows[w];
+    std::uint64_t* into = &pending_[target * w];
+    for (std::size_t k = 0; k < w; ++k) into[k] |= fresh[k];
 }
 
 // Columns exact: the states (x, y, v) from which one move lands on a state of the latest layer at
@@ -142,36 +153,42 @@ void WallBound::predecessorsByColumns(std::size_t changed) {
 // (x', y + v', v'), |v - v'| <= 1 and |x - x'| <= freeSpeed_, for the latest layer's columns from .. to at
 // velocity `landed`.
 void WallBound::predecessorsByRows(int landed, std::size_t from, std::size_t to) {
-    const std::size_t lo = from >= std::size_t(freeSpeed_) ? from - std::size_t(freeSpeed_) : 0;
-    const std::size_t hi = std::min(to + std::size_t(freeSpeed_), std::size_t(columns_) - 1);
+    const std::size_t reach = std::size_t(freeSpeed_);
+    const std::size_t lo = from >= reach ? from - reach : 0;
+    const std::size_t hi = std::min(to + reach, std::size_t(columns_) - 1);
     const std::size_t n = hi - lo + 1;
     const std::size_t w = std::size_t(words_);
-    scratch_.assign(n * w, 0);
+    // Every column within `reach` of one that holds rows, by blocks of 2 reach + 1 columns: the window of a
+    // column covers the end of one block and the start of the next, so the rows from its first column to
+    // that block's end and from the next block's start to its last column give it. `reach` columns of
+    // nothing on either side keep every window whole.
+    const std::size_t block = 2 * reach + 1;
+    const std::size_t padded = n + 2 * reach;
+    scratch_.assign(2 * padded * w, 0);
+    std::uint64_t* upTo = scratch_.data();
+    std::uint64_t* fromOn = scratch_.data() + padded * w;
     for (std::size_t x = from; x <= to; ++x) {
-        std::copy_n(&latest_[slot(landed, x) * w], w, &scratch_[(x - lo) * w]);
+        std::copy_n(&latest_[slot(landed, x) * w], w, &upTo[(x - lo + reach) * w]);
+        std::copy_n(&latest_[slot(landed, x) * w], w, &fromOn[(x - lo + reach) * w]);
     }
-    // Every column within freeSpeed_ of one that holds rows: towards higher columns, then lower ones. Each
-    // pass needs only columns that exist or hold nothing (see spreadRows).
-    for (int done = 0; done < freeSpeed_;) {
-        const std::size_t step = std::size_t(std::min(done + 1, freeSpeed_ - done));
-        for (std::size_t i = n; i-- > step;) {
-            for (std::size_t k = 0; k < w; ++k) scratch_[i * w + k] |= scratch_[(i - step) * w + k];
-        }
-        done += int(step);
+    for (std::size_t i = 1; i < padded; ++i) {
+        if (i % block == 0) continue;
+        for (std::size_t k = 0; k < w; ++k) upTo[i * w + k] |= upTo[(i - 1) * w + k];
     }
-    for (int done = 0; done < freeSpeed_;) {
-        const std::size_t step = std::size_t(std::min(done + 1, freeSpeed_ - done));
-        for (std::size_t i = 0; i + step < n; ++i) {
-            for (std::size_t k = 0; k < w; ++k) scratch_[i * w + k] |= scratch_[(i + step) * w + k];
-        }
-        done += int(step);
+    for (std::size_t i = padded - 1; i-- > 0;) {
+        if ((i + 1) % block == 0) continue;
+        for (std::size_t k = 0; k < w; ++k) fromOn[i * w + k] |= fromOn[(i + 1) * w + k];
     }
     std::uint64_t rows[4];
     for (std::size_t i = 0; i < n; ++i) {
+        std::uint64_t window[4];
         std::uint64_t any = 0;
-        for (std::size_t k = 0; k < w; ++k) any |= scratch_[i * w + k];
+        for (std::size_t k = 0; k < w; ++k) {
+            window[k] = fromOn[i * w + k] | upTo[(i + 2 * reach) * w + k];
+            any |= window[k];
+        }
         if (any == 0) continue;
-        shiftRows(&scratch_[i * w], -landed, words_, rows);
+        shiftRows(window, -landed, words_, rows);
         for (int v = std::max(landed - 1, -exactSpeed_); v <= std::min(landed + 1, exactSpeed_); ++v) {
             touch(slot(v, lo + i), rows);
         }
@@ -183,12 +200,14 @@ bool WallBound::nextLayer() {
     if (axis_ == ExactAxis::Columns) {
         for (const std::size_t s : changedSlots_) predecessorsByColumns(s);
     } else {
-        // By velocity, each with the span of columns its changes cover.
+        // By velocity, each with the span of columns its changes cover; columns further apart than a window
+        // share no work.
         std::sort(changedSlots_.begin(), changedSlots_.end());
         for (std::size_t i = 0; i < changedSlots_.size();) {
             const std::size_t velocity = changedSlots_[i] / std::size_t(columns_);
             std::size_t j = i;
-            while (j + 1 < changedSlots_.size() && changedSlots_[j + 1] / std::size_t(columns_) == velocity)
+            while (j + 1 < changedSlots_.size() && changedSlots_[j + 1] / std::size_t(columns_) == velocity &&
+                   changedSlots_[j + 1] - changedSlots_[j] <= 2 * std::size_t(freeSpeed_) + 1)
                 ++j;
             predecessorsByRows(int(velocity) - exactSpeed_, changedSlots_[i] % std::size_t(columns_),
                                changedSlots_[j] % std::size_t(columns_));
