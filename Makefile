@@ -12,8 +12,11 @@ FUZZ_FORKS   ?= 1
 FUZZ_PACKAGES = clang libclang-rt-14-dev cmake make
 SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 PREFIX  ?= /usr/local
+# The soak run against the plain search (a new seed each run) and its own Release build.
+SOAK_BUILD   ?= build-soak
+SOAK_MINUTES ?= 30
 
-.PHONY: all deps configure build run test test-unprivileged bench clean check fuzz-deps fuzz install install-check
+.PHONY: all deps configure build run test test-unprivileged bench clean check fuzz-deps fuzz install install-check soak
 
 all: build
 
@@ -74,6 +77,15 @@ $(FUZZ_BUILD)/CMakeCache.txt: | fuzz-deps
 fuzz: fuzz-deps $(FUZZ_BUILD)/CMakeCache.txt
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	$(SANITIZER_ENV) fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_FORKS)
+
+# The route search against the plain search for SOAK_MINUTES on generated maps, up to 255 x 255, one worker a
+# core; each map they disagree on is kept in $(SOAK_BUILD)/disagreements/.
+$(SOAK_BUILD)/CMakeCache.txt: | deps
+	cmake -S . -B $(SOAK_BUILD) -DCMAKE_BUILD_TYPE=Release -DTROVANKA_GUI=OFF -DTROVANKA_BENCH=OFF
+
+soak: deps $(SOAK_BUILD)/CMakeCache.txt
+	cmake --build $(SOAK_BUILD) -j $(JOBS) --target soak_search
+	./$(SOAK_BUILD)/tests/soak/soak_search --minutes $(SOAK_MINUTES) --out $(SOAK_BUILD)/disagreements
 
 # Installs into $(DESTDIR)$(PREFIX).
 install: build
