@@ -15,6 +15,7 @@ PREFIX  ?= /usr/local
 # The soak run against the plain search (a new seed each run) and its own Release build.
 SOAK_BUILD   ?= build-soak
 SOAK_MINUTES ?= 30
+SOAK_WORKERS ?= $(JOBS)
 
 .PHONY: all deps configure build run test test-unprivileged bench clean check fuzz-deps fuzz install install-check soak
 
@@ -85,7 +86,7 @@ $(SOAK_BUILD)/CMakeCache.txt: | deps
 
 soak: deps $(SOAK_BUILD)/CMakeCache.txt
 	cmake --build $(SOAK_BUILD) -j $(JOBS) --target soak_search
-	./$(SOAK_BUILD)/tests/soak/soak_search --minutes $(SOAK_MINUTES) --out $(SOAK_BUILD)/disagreements
+	./$(SOAK_BUILD)/tests/soak/soak_search --minutes $(SOAK_MINUTES) --workers $(SOAK_WORKERS) --out $(SOAK_BUILD)/disagreements
 
 # Installs into $(DESTDIR)$(PREFIX).
 install: build
