@@ -241,6 +241,10 @@ TEST_F(SouborTrasy, LinksInACircleFailAndStayLinks) {
 // What makes the route file be written in place, for any user who runs the test.
 enum class InPlaceReason { HardLink, ReadOnlyFolder };
 
+void PrintTo(InPlaceReason reason, std::ostream* out) {
+    *out << (reason == InPlaceReason::HardLink ? "a second hard link" : "a folder without write permission");
+}
+
 class InPlaceWrite : public SouborTrasy, public testing::WithParamInterface<InPlaceReason> {};
 
 // The old content is put back when the disk fills up in the middle of the write.
