@@ -54,6 +54,12 @@ WriteOutcome writeHere(const fs::path& name) {
     }
 }
 
+// In a child process: gives up root for `user`, with the group of the same number and no other groups.
+bool becomeUser(uid_t user) {
+    return ::setgroups(0, nullptr) == 0 && ::setresgid(user, user, user) == 0 &&
+           ::setresuid(user, user, user) == 0;
+}
+
 // Writes the route as `user` (with the group of the same number and no other groups): here if that is
 // who runs the test, else in a child process that gives up root first.
 std::optional<WriteOutcome> writeAs(uid_t user, const fs::path& name) {
@@ -64,9 +70,7 @@ std::optional<WriteOutcome> writeAs(uid_t user, const fs::path& name) {
     if (child < 0) return std::nullopt;
     if (child == 0) {
         ::close(channel[0]);
-        if (::setgroups(0, nullptr) != 0 || ::setresgid(user, user, user) != 0 ||
-            ::setresuid(user, user, user) != 0)
-            ::_exit(3);
+        if (!becomeUser(user)) ::_exit(3);
         const WriteOutcome outcome = writeHere(name);
         const std::string report = std::to_string(outcome.code) + '\n' + outcome.message;
         const bool sent = ::write(channel[1], report.data(), report.size()) == ssize_t(report.size());
@@ -96,18 +100,11 @@ class OwnersFolder : public test::RouteFileFolder {
         test::RouteFileFolder::SetUp();
         ASSERT_EQ(::chmod(folder_.c_str(), 0755), 0);
         // A temporary folder below one the unprivileged user cannot pass through is of no use here.
-        writeFile(folder_ / "probe", "");
-        ASSERT_EQ(::chmod((folder_ / "probe").c_str(), 0644), 0);
-        if (!canReach(kNobody, folder_ / "probe")) GTEST_SKIP() << "the user nobody cannot reach " << folder_;
-        fs::remove(folder_ / "probe");
+        if (!canPassThrough(kNobody, folder_)) GTEST_SKIP() << "the user nobody cannot reach " << folder_;
     }
-    static bool canReach(uid_t user, const fs::path& file) {
+    static bool canPassThrough(uid_t user, const fs::path& folder) {
         const pid_t child = ::fork();
-        if (child == 0) {
-            const bool ok = ::setgroups(0, nullptr) == 0 && ::setresgid(user, user, user) == 0 &&
-                            ::setresuid(user, user, user) == 0 && ::access(file.c_str(), R_OK) == 0;
-            ::_exit(ok ? 0 : 1);
-        }
+        if (child == 0) ::_exit(becomeUser(user) && ::access(folder.c_str(), X_OK) == 0 ? 0 : 1);
         int status = 0;
         return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
                WEXITSTATUS(status) == 0;
