@@ -256,11 +256,12 @@ TEST_P(RouteWriteFault, KeepsTheOldFileAndSaysWhy) {
     QString target = routes + QStringLiteral("/trasa.txt");
     if (fault.target == RouteTarget::Folder) {
         target = routes;
-    } else {
+    } else if (fault.target == RouteTarget::FullDisk) {
         QFile file(target);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(old);
     }
+    // No route file there yet: an existing writable one would be written into, only a new one cannot be made.
     if (fault.target == RouteTarget::FolderWithoutWritePermission) {
         ASSERT_TRUE(QFile::setPermissions(routes, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     }
@@ -280,7 +281,7 @@ TEST_P(RouteWriteFault, KeepsTheOldFileAndSaysWhy) {
 
     EXPECT_TRUE(form->itrasa->hasOverlay());
     EXPECT_EQ(QDir(routes).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
-    if (fault.target != RouteTarget::Folder) {
+    if (fault.target == RouteTarget::FullDisk) {
         QFile file(target);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll(), old);
