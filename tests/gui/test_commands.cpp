@@ -163,7 +163,7 @@ TEST_F(Load, RefusedMapShowsItsNamesEnablesFindAndKeepsThePreviousPicture) {
     EXPECT_EQ(form->trasafile->caption(), folder.filePath(QStringLiteral("mapa-velka_trasa.txt")));
     EXPECT_TRUE(form->najdicestu->isEnabled());
     EXPECT_EQ(sirka, 256);
-    EXPECT_EQ(vyska, 2);
+    EXPECT_EQ(vyska, 0);
     EXPECT_EQ(form->itrasa->size(), QSize(240, 250));
     EXPECT_EQ(pixelColor(screen(), 15, 30), toQColor(clBlue));
 }

@@ -59,7 +59,7 @@ class LoadFault : public WindowTest {
 
 struct PassFault {
     const char* name;
-    int failOpen;    // the read fails after this open (1: height, 2: width, 3: painting), 0 for none
+    int failOpen;    // the read fails after this open (1: width, 2: height, 3: painting), 0 for none
     int refuseOpen;  // this open fails, 0 for none
     int removeBeforeOpen;
     int error;
@@ -101,9 +101,9 @@ TEST_P(LoadPassFault, GoesToTheErrorBoxClosesTheFileAndKeepsThePicture) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, LoadPassFault,
-    ::testing::Values(PassFault{"ReadErrorInTheHeightPass", 1, 0, 0, EIO, "I/O error 5."},
-                      PassFault{"ReadErrorInTheWidthPass", 2, 0, 0, EIO, "I/O error 5."},
-                      PassFault{"RemovedBeforeTheWidthPass", 0, 0, 2, ENOENT, "File not found."},
+    ::testing::Values(PassFault{"ReadErrorInTheWidthPass", 1, 0, 0, EIO, "I/O error 5."},
+                      PassFault{"ReadErrorInTheHeightPass", 2, 0, 0, EIO, "I/O error 5."},
+                      PassFault{"RemovedBeforeTheHeightPass", 0, 0, 2, ENOENT, "File not found."},
                       PassFault{"RemovedBeforeThePainting", 0, 0, 3, ENOENT, "File not found."},
                       PassFault{"TooManyOpenFilesAtTheReopen", 0, 2, 0, EMFILE, "Too many open files."},
                       PassFault{"AccessDeniedAtTheReopen", 0, 3, 0, EACCES, "File access denied."}),
@@ -201,8 +201,9 @@ TEST_F(LoadFault, HugeFileWithoutLineBreakIsRefusedBySize) {
     click(form->bnacist);
     dialogs.verifyAllAnswered();
 
-    EXPECT_EQ(vyska, 1);
-    EXPECT_EQ(sirka, INT32_MAX);
+    // The width pass stopped at the 256th byte, and the lines were never counted.
+    EXPECT_EQ(sirka, 256);
+    EXPECT_EQ(vyska, 0);
     expectPreviousMapStillShown(huge);
     EXPECT_EQ(pixelColor(screen(), kStartX, kStartY), toQColor(clBlue));
     expectNextLoadWorks();

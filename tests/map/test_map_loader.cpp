@@ -111,6 +111,20 @@ TEST_P(NotAMap, CountsAsAFileThatCannotBeOpened) {
 INSTANTIATE_TEST_SUITE_P(Map, NotAMap, ::testing::ValuesIn(kNotAMap),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(MapFile, IsReadThroughABlockingDescriptor) {
+    // The open must not block on a pipe, but the reads of the regular file that it found must block: a file
+    // system that honours O_NONBLOCK could fail them with EAGAIN.
+    TempDir dir;
+    const int fd = posixFileOps().open(dir.write("mapa.txt", "S.C\r\n"));
+    ASSERT_GE(fd, 0);
+    const int flags = ::fcntl(fd, F_GETFL);
+    EXPECT_GE(flags, 0);
+    EXPECT_EQ(flags & O_NONBLOCK, 0);
+    EXPECT_EQ(flags & O_ACCMODE, O_RDONLY);
+    EXPECT_NE(::fcntl(fd, F_GETFD) & FD_CLOEXEC, 0);
+    posixFileOps().close(fd);
+}
+
 TEST(MapLoader, AFileWithoutReadPermissionCannotBeOpened) {
     if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
     TempDir dir;
