@@ -36,15 +36,18 @@ class LoadFault : public WindowTest {
     }
 
     // What stays after a load that did not complete: the new names, Find enabled, the previous map's
-    // area, an empty grid (so Find does nothing, and any dialog it showed would fail the test).
+    // area, an empty grid, so that Find only says that no map is loaded.
     void expectPreviousMapStillShown(const QString& chosen) {
         EXPECT_EQ(form->stmapa->caption(), chosen);
         EXPECT_EQ(soubormapy, chosen);
         EXPECT_TRUE(form->najdicestu->isEnabled());
         EXPECT_EQ(form->itrasa->size(), kFirstMapArea);
         EXPECT_TRUE(pole.empty());
+        dialogs.expect("no map message", message(QStringLiteral("Mapa není načtena.")));
         click(form->najdicestu);
+        dialogs.verifyAllAnswered();
         EXPECT_FALSE(form->itrasa->hasOverlay());
+        EXPECT_FALSE(QFile::exists(soubortrasy));
     }
 
     // The window goes on: the next good load paints again.
@@ -209,8 +212,8 @@ TEST_F(LoadFault, HugeFileWithoutLineBreakIsRefusedBySize) {
     expectNextLoadWorks();
 }
 
-// Faults while the route file is written: the old file stays whole, the error box says why, the route
-// stays drawn, and nothing else changes.
+// Faults while the route file is written: the old file stays whole, the error box says why, a message
+// gives the route's moves, the route stays drawn, and nothing else changes.
 enum class RouteTarget { Folder, FullDisk, FolderWithoutWritePermission };
 
 struct RouteFault {
@@ -271,6 +274,9 @@ TEST_P(RouteWriteFault, KeepsTheOldFileAndSaysWhy) {
     const QString shown = QStringLiteral("Trasu nelze uložit do souboru „") + target + QStringLiteral("“: ") +
                           QString::fromUtf8(fault.reason) + QStringLiteral(".");
     dialogs.expect("error box", errorBox(shown));
+    // The route was found and drawn all the same, and the user is told so.
+    dialogs.expect("found, not saved",
+                   message(QStringLiteral("Cesta nalezena, počet tahů: 6. Trasa nebyla uložena.")));
     {
         std::optional<TinyFileSizeLimit> limit;
         if (fault.target == RouteTarget::FullDisk) limit.emplace();
