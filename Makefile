@@ -5,14 +5,15 @@ JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 PACKAGES = qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev cmake g++ make fonts-dejavu-core fonts-dejavu-extra
 
 # The sanitizer build (the core, the command line, the window and their tests), the fuzz build and their
-# tools. The leak check unwinds each allocation fully, so that its one suppression can name the test.
+# tools. The tests' leak check unwinds each allocation fully, so that its one suppression can name the
+# test; the fuzzers keep the fast unwinding.
 ASAN_BUILD   ?= build-asan
 FUZZ_BUILD   ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_FORKS   ?= 1
 FUZZ_PACKAGES = clang libclang-rt-14-dev cmake make
-SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/gui/lsan.supp:fast_unwind_on_malloc=0:print_suppressions=0
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+CHECK_LEAK_ENV = LSAN_OPTIONS=suppressions=$(CURDIR)/tests/gui/lsan.supp:fast_unwind_on_malloc=0:print_suppressions=0
 PREFIX  ?= /usr/local
 
 .PHONY: all deps configure build run test test-unprivileged bench clean check fuzz-deps fuzz install install-check
@@ -64,7 +65,7 @@ $(ASAN_BUILD)/CMakeCache.txt: | deps
 check: deps $(ASAN_BUILD)/CMakeCache.txt
 	@grep -q '^TROVANKA_GUI:BOOL=ON' $(ASAN_BUILD)/CMakeCache.txt || cmake -S . -B $(ASAN_BUILD) $(ASAN_CONFIG)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	$(SANITIZER_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+	$(SANITIZER_ENV) $(CHECK_LEAK_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
 # Both fuzz targets for FUZZ_SECONDS each, side by side (FUZZ_FORKS > 1: that many processes per target).
 fuzz-deps:
