@@ -4,13 +4,16 @@ MAKEFLAGS += --no-print-directory
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 PACKAGES = qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev cmake g++ make fonts-dejavu-core fonts-dejavu-extra
 
-# The sanitizer build (the core, the command line and their tests), the fuzz build and their tools.
+# The sanitizer build (the core, the command line, the window and their tests), the fuzz build and their
+# tools. The tests' leak check unwinds each allocation fully, so that its one suppression can name the
+# test; the fuzzers keep the fast unwinding.
 ASAN_BUILD   ?= build-asan
 FUZZ_BUILD   ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_FORKS   ?= 1
 FUZZ_PACKAGES = clang libclang-rt-14-dev cmake make
 SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+CHECK_LEAK_ENV = LSAN_OPTIONS=suppressions=$(CURDIR)/tests/gui/lsan.supp:fast_unwind_on_malloc=0:print_suppressions=0
 PREFIX  ?= /usr/local
 # The soak run against the plain search (a new seed each run) and its own Release build.
 SOAK_BUILD   ?= build-soak
@@ -58,14 +61,15 @@ bench: build
 	./$(BUILD)/bench/map/bench_map
 	./$(BUILD)/bench/search/bench_search
 
-# The core, the command line and their tests under AddressSanitizer and UndefinedBehaviorSanitizer.
+# The core, the command line, the window and their tests under AddressSanitizer and UndefinedBehaviorSanitizer.
+ASAN_CONFIG = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTROVANKA_SANITIZE=ON -DTROVANKA_GUI=ON -DTROVANKA_BENCH=OFF
 $(ASAN_BUILD)/CMakeCache.txt: | deps
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTROVANKA_SANITIZE=ON \
-	  -DTROVANKA_GUI=OFF -DTROVANKA_BENCH=OFF
+	cmake -S . -B $(ASAN_BUILD) $(ASAN_CONFIG)
 
 check: deps $(ASAN_BUILD)/CMakeCache.txt
+	@grep -q '^TROVANKA_GUI:BOOL=ON' $(ASAN_BUILD)/CMakeCache.txt || cmake -S . -B $(ASAN_BUILD) $(ASAN_CONFIG)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	$(SANITIZER_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+	$(SANITIZER_ENV) $(CHECK_LEAK_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
 # Both fuzz targets for FUZZ_SECONDS each, side by side (FUZZ_FORKS > 1: that many processes per target).
 fuzz-deps:
