@@ -176,10 +176,13 @@ int main(int argc, char** argv) {
         trovanka::nactiMapu(
             file, width, height, [&]() -> trovanka::Canvas& { return canvas; }, pole);
         const std::optional<trovanka::Pozice> start = trovanka::najdiStart(pole);
-        const std::optional<int> moves =
-            start ? trovanka::test::plneHledani(pole, *start).tahu : std::nullopt;
-        list << map.name << ".txt " << (moves ? std::to_string(*moves) : "none") << "\n";
-        std::printf("%s: %s\n", map.name.c_str(), moves ? std::to_string(*moves).c_str() : "none");
+        std::string answer = "none";
+        if (start) {
+            if (const std::optional<int> moves = trovanka::test::plneHledani(pole, *start).tahu)
+                answer = std::to_string(*moves);
+        }
+        list << map.name << ".txt " << answer << "\n";
+        std::printf("%s: %s\n", map.name.c_str(), answer.c_str());
     }
     return list ? 0 : 1;
 }
