@@ -51,18 +51,14 @@ TEST_F(FindPath, DrawsTheRouteOverThePictureWritesItAndReportsIt) {
     dialogs.verifyAllAnswered();
 
     // The route file: the route found, from the start at column 2, row 2 to the goal at column 19, row 9.
-    const Cesta expected = najdiCestu(pole);
-    ASSERT_EQ(expected.vysledek, VysledekCesty::Nalezena);
-    const QByteArray written = contents(soubortrasy);
-    EXPECT_EQ(written, QByteArray::fromStdString(textTrasy(expected.trasa)));
-    EXPECT_TRUE(written.startsWith("2 2\n")) << written.toStdString();
-    EXPECT_TRUE(written.endsWith("19 9\n")) << written.toStdString();
+    const std::vector<Pozice> route{{2, 2}, {3, 2}, {5, 3}, {8, 5}, {12, 6}, {16, 8}, {19, 9}};
+    EXPECT_EQ(contents(soubortrasy), QByteArray("2 2\n3 2\n5 3\n8 5\n12 6\n16 8\n19 9\n"));
 
     // The route is drawn in the window, but the picture the legend reads is as painted.
     EXPECT_TRUE(form->itrasa->hasOverlay());
     EXPECT_EQ(form->itrasa->Canvas().pixels(), painted);
     const QImage shown = screen();
-    for (const Pozice& p : expected.trasa) {
+    for (const Pozice& p : route) {
         const int x = (p.x - 1) * 12 + 6;
         const int y = (p.y - 1) * 25 + 12;
         SCOPED_TRACE(::testing::Message() << p.x << "," << p.y);
@@ -72,6 +68,34 @@ TEST_F(FindPath, DrawsTheRouteOverThePictureWritesItAndReportsIt) {
     // Away from the route the picture shows as painted.
     EXPECT_EQ(pixelColor(shown, 1, 240), toQColor(clBlack));
 }
+
+struct DiagonalTrack {
+    const char* name;
+    QByteArray map;
+    const char* message;
+    QByteArray route;
+};
+
+class FindPathOnADiagonal : public FindPath, public ::testing::WithParamInterface<DiagonalTrack> {};
+
+// Tracks along the start's own diagonal, the only way to their goal.
+TEST_P(FindPathOnADiagonal, FindsTheRouteAlongIt) {
+    soubormapy = writeFile(QStringLiteral("mapa-diagonala.txt"), GetParam().map);
+    soubortrasy = routeFileName(soubormapy);
+    form->zobrazmapu(soubormapy);
+    dialogs.expect("found message", message(QString::fromUtf8(GetParam().message)));
+    click(form->najdicestu);
+    dialogs.verifyAllAnswered();
+    EXPECT_EQ(contents(soubortrasy), GetParam().route);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tracks, FindPathOnADiagonal,
+                         ::testing::Values(DiagonalTrack{"TwoByTwo", "XC\r\nSX\r\n",
+                                                         "Cesta nalezena, počet tahů: 1.", "1 2\n2 1\n"},
+                                           DiagonalTrack{
+                                               "FourByFourCorridor", "XXXC\r\nXX.X\r\nX.XX\r\nSXXX\r\n",
+                                               "Cesta nalezena, počet tahů: 2.", "1 4\n2 3\n4 1\n"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FindPath, WindowClosedDuringTheSearchShowsAndWritesNothing) {
     load("mapa-okruh.txt");
@@ -219,14 +243,13 @@ TEST_P(FindPathAfter, AFailedLoadSaysThatNoMapIsLoadedUntilAMapLoads) {
     click(form->najdicestu);
 }
 
-INSTANTIATE_TEST_SUITE_P(Loads, FindPathAfter,
-                         ::testing::Values(FailedLoadCase{"MissingFile", "", kZpravaChybaCteni},
-                                           FailedLoadCase{"TooWideMap", "S" + std::string(300, '.') + "C\r\n",
-                                                          kZpravaChybneRozmery},
-                                           FailedLoadCase{"TooHighMap",
-                                                          std::string("S\r\n") + std::string(300, '\n'),
-                                                          kZpravaChybneRozmery}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Loads, FindPathAfter,
+    ::testing::Values(
+        FailedLoadCase{"MissingFile", "", kZpravaChybaCteni},
+        FailedLoadCase{"TooWideMap", std::string("S").append(300, '.').append("C\r\n"), kZpravaChybneRozmery},
+        FailedLoadCase{"TooHighMap", std::string("S\r\n").append(300, '\n'), kZpravaChybneRozmery}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct NoRouteCase {
     const char* name;
