@@ -4,16 +4,23 @@ MAKEFLAGS += --no-print-directory
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 PACKAGES = qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev cmake g++ make fonts-dejavu-core fonts-dejavu-extra
 
-# The sanitizer build (the core, the command line and their tests), the fuzz build and their tools.
+# The sanitizer build (the core, the command line, the window and their tests), the fuzz build and their
+# tools. The tests' leak check unwinds each allocation fully, so that its one suppression can name the
+# test; the fuzzers keep the fast unwinding.
 ASAN_BUILD   ?= build-asan
 FUZZ_BUILD   ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_FORKS   ?= 1
 FUZZ_PACKAGES = clang libclang-rt-14-dev cmake make
 SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+CHECK_LEAK_ENV = LSAN_OPTIONS=suppressions=$(CURDIR)/tests/gui/lsan.supp:fast_unwind_on_malloc=0:print_suppressions=0
 PREFIX  ?= /usr/local
+# The soak run against the plain search (a new seed each run) and its own Release build.
+SOAK_BUILD   ?= build-soak
+SOAK_MINUTES ?= 30
+SOAK_WORKERS ?= $(JOBS)
 
-.PHONY: all deps configure build run test test-unprivileged bench clean check fuzz-deps fuzz install install-check
+.PHONY: all deps configure build run test test-unprivileged bench clean check fuzz-deps fuzz install install-check soak
 
 all: build
 
@@ -54,14 +61,15 @@ bench: build
 	./$(BUILD)/bench/map/bench_map
 	./$(BUILD)/bench/search/bench_search
 
-# The core, the command line and their tests under AddressSanitizer and UndefinedBehaviorSanitizer.
+# The core, the command line, the window and their tests under AddressSanitizer and UndefinedBehaviorSanitizer.
+ASAN_CONFIG = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTROVANKA_SANITIZE=ON -DTROVANKA_GUI=ON -DTROVANKA_BENCH=OFF
 $(ASAN_BUILD)/CMakeCache.txt: | deps
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTROVANKA_SANITIZE=ON \
-	  -DTROVANKA_GUI=OFF -DTROVANKA_BENCH=OFF
+	cmake -S . -B $(ASAN_BUILD) $(ASAN_CONFIG)
 
 check: deps $(ASAN_BUILD)/CMakeCache.txt
+	@grep -q '^TROVANKA_GUI:BOOL=ON' $(ASAN_BUILD)/CMakeCache.txt || cmake -S . -B $(ASAN_BUILD) $(ASAN_CONFIG)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	$(SANITIZER_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+	$(SANITIZER_ENV) $(CHECK_LEAK_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
 # Both fuzz targets for FUZZ_SECONDS each, side by side (FUZZ_FORKS > 1: that many processes per target).
 fuzz-deps:
@@ -74,6 +82,15 @@ $(FUZZ_BUILD)/CMakeCache.txt: | fuzz-deps
 fuzz: fuzz-deps $(FUZZ_BUILD)/CMakeCache.txt
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	$(SANITIZER_ENV) fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_FORKS)
+
+# The route search against the plain search for SOAK_MINUTES on generated maps, up to 255 x 255, one worker a
+# core; each map they disagree on is kept in $(SOAK_BUILD)/disagreements/.
+$(SOAK_BUILD)/CMakeCache.txt: | deps
+	cmake -S . -B $(SOAK_BUILD) -DCMAKE_BUILD_TYPE=Release -DTROVANKA_GUI=OFF -DTROVANKA_BENCH=OFF
+
+soak: deps $(SOAK_BUILD)/CMakeCache.txt
+	cmake --build $(SOAK_BUILD) -j $(JOBS) --target soak_search
+	./$(SOAK_BUILD)/tests/soak/soak_search --minutes $(SOAK_MINUTES) --workers $(SOAK_WORKERS) --out $(SOAK_BUILD)/disagreements
 
 # Installs into $(DESTDIR)$(PREFIX).
 install: build

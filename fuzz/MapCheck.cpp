@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <exception>
 #include <filesystem>
-#include <limits>
 #include <sstream>
 #include <vector>
 
@@ -65,8 +64,13 @@ TColor colourAfter(std::uint8_t symbol, TColor brush) {
     }
 }
 
-std::int32_t stored(std::int64_t count) {
-    return std::int32_t(std::min<std::int64_t>(count, std::numeric_limits<std::int32_t>::max()));
+// The sizes a load keeps. Counting stops one past the limit, and the lines of a map too wide are not
+// counted at all.
+std::int32_t keptWidth(const ExpectedMap& m) {
+    return std::int32_t(std::min<std::int64_t>(m.sirka, kMaxRozmer + 1));
+}
+std::int32_t keptHeight(const ExpectedMap& m) {
+    return m.sirka > kMaxRozmer ? 0 : std::int32_t(std::min<std::int64_t>(m.vyska, kMaxRozmer + 1));
 }
 
 // The number of descriptors the process holds open: the loader must close the map file on every path.
@@ -180,8 +184,8 @@ std::string checkMapLoad(std::string_view bytes, Pole& pole) {
     fault(openDescriptors() != descriptorsBefore, "the map file was left open")(
         result.vysledek == VysledekNacteni::NelzeOtevrit,
         "a readable file counted as one that cannot be opened")(
-        sirka != stored(expected.sirka), "sirka is ", std::dec, sirka, " instead of ", expected.sirka)(
-        vyska != stored(expected.vyska), "vyska is ", std::dec, vyska, " instead of ", expected.vyska);
+        sirka != keptWidth(expected), "sirka is ", std::dec, sirka, " instead of ", keptWidth(expected))(
+        vyska != keptHeight(expected), "vyska is ", std::dec, vyska, " instead of ", keptHeight(expected));
     if (tooLarge) {
         fault(result.vysledek != VysledekNacteni::ChybneRozmery, "a map over 255 x 255 was not refused")(
             result.zprava != kZpravaChybneRozmery, "the refusal's message is \"", result.zprava, "\"")(

@@ -2,9 +2,13 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QEvent>
 #include <QFile>
 #include <QPainter>
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -50,6 +54,55 @@ constexpr int kFrameTop = 107;
 
 // The route drawn over the map picture, in a colour that no map symbol has.
 const QColor kRouteColor(255, 0, 255);
+
+// What "Najdi cestu!" says after a load that was refused or failed, when there is no map to search.
+constexpr const char* kNoMapMessage = "Mapa není načtena.";
+// Added to the found message when the route file could not be written; the error box said why.
+constexpr const char* kRouteNotSavedMessage = "Trasa nebyla uložena.";
+
+// Shows `name` in `text`: the caption is cut at its panel's edge, so the tooltip shows it whole, as
+// plain text on one line whatever characters the name holds.
+void showName(TStaticText* text, const QString& name) {
+    text->setCaption(name);
+    text->setToolTip(QStringLiteral("<p style='white-space:pre'>") + name.toHtmlEscaped() +
+                     QStringLiteral("</p>"));
+}
+
+// Sets `closed` once `window` is asked to close, for as long as it lives.
+class CloseWatch : public QObject {
+  public:
+    explicit CloseWatch(QWidget* window) : window_(window) { window_->installEventFilter(this); }
+    ~CloseWatch() override { window_->removeEventFilter(this); }
+    CloseWatch(const CloseWatch&) = delete;
+    CloseWatch& operator=(const CloseWatch&) = delete;
+
+    std::atomic<bool> closed{false};
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Close) closed = true;
+        return false;
+    }
+
+  private:
+    QWidget* window_;
+};
+
+// The operations of `inner` until `stop` is set; after that every open and read fails, so that a load
+// nobody waits for any more ends at its next read.
+class StoppableFiles final : public FileOps {
+  public:
+    StoppableFiles(FileOps& inner, const std::atomic<bool>& stop) : inner_(inner), stop_(stop) {}
+    int open(const std::string& path) override { return stop_ ? -ECANCELED : inner_.open(path); }
+    long read(int fd, std::uint8_t* buffer, std::size_t size) override {
+        return stop_ ? -ECANCELED : inner_.read(fd, buffer, size);
+    }
+    void close(int fd) override { inner_.close(fd); }
+
+  private:
+    FileOps& inner_;
+    const std::atomic<bool>& stop_;
+};
 
 // A name as the system's file functions take it.
 std::string systemName(const QString& name) {
@@ -166,19 +219,53 @@ void TForm1::bnacistClick(QObject*) {
     najdicestu->setEnabled(true);
     soubormapy = otevrit->FileName;
     soubortrasy = routeFileName(otevrit->FileName);
-    trasafile->setCaption(soubortrasy);
-    stmapa->setCaption(otevrit->FileName);
+    showName(trasafile, soubortrasy);
+    showName(stmapa, otevrit->FileName);
     zobrazmapu(stmapa->caption());
 }
 
 void TForm1::zobrazmapu(const QString& FileName) {
-    const auto platno = [this]() -> Canvas& {
-        // A new painting replaces the picture under the route drawn last.
+    // A long load must not freeze the window: it runs aside while the window repaints. It paints into a
+    // copy of the picture and fills sizes and a grid of its own, which the window takes over on its own
+    // thread afterwards, so that nothing the window shows is touched by two threads.
+    Canvas picture = itrasa->hasCanvas() ? itrasa->Canvas() : Canvas(itrasa->width(), itrasa->height());
+    bool painted = false;
+    std::int32_t width = sirka;
+    std::int32_t height = vyska;
+    Pole grid;
+    const CloseWatch watch(this);
+    StoppableFiles files(*soubory, watch.closed);
+    const std::string path = systemName(FileName);
+    Nacteni nacteni{};
+    std::exception_ptr failure;
+    {
+        const WaitCursor wait;
+        try {
+            nacteni = Application->RunAside([&] {
+                const auto platno = [&]() -> Canvas& {
+                    painted = true;
+                    return picture;
+                };
+                return nactiMapu(path, width, height, platno, grid, files);
+            });
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    // The window was closed during the load: the program is ending, there is no one to show anything.
+    if (watch.closed) return;
+
+    sirka = width;
+    vyska = height;
+    pole = std::move(grid);
+    mapLoadFailed = failure || nacteni.vysledek != VysledekNacteni::Namalovano;
+    if (painted) {
+        // A new painting replaces the picture under the route drawn last, also when it stopped halfway.
         itrasa->clearOverlay();
+        itrasa->Canvas() = std::move(picture);
         itrasa->update();
-        return itrasa->Canvas();
-    };
-    const Nacteni nacteni = nactiMapu(systemName(FileName), sirka, vyska, platno, pole, *soubory);
+    }
+    if (failure) std::rethrow_exception(failure);
     if (nacteni.vysledek == VysledekNacteni::Namalovano) {
         itrasa->resize(nacteni.sirkaObrazu, itrasa->height());
         itrasa->resize(itrasa->width(), nacteni.vyskaObrazu);
@@ -189,7 +276,7 @@ void TForm1::zobrazmapu(const QString& FileName) {
 void TForm1::btrasaClick(QObject*) {
     if (!zmenit->Execute()) return;
     soubortrasy = zmenit->FileName;
-    trasafile->setCaption(zmenit->FileName);
+    showName(trasafile, zmenit->FileName);
 }
 
 void TForm1::najdicestuClick(QObject*) {
@@ -203,6 +290,9 @@ void TForm1::najdicestuClick(QObject*) {
     if (!isVisible()) return;
     switch (cesta.vysledek) {
         case VysledekCesty::ZadnaMapa:
+            // Before any load there is nothing to say; after a failed one the user must learn why
+            // nothing happens.
+            if (mapLoadFailed) ShowMessage(QString::fromUtf8(kNoMapMessage));
             return;
         case VysledekCesty::BezStartu:
         case VysledekCesty::BezCesty:
@@ -212,11 +302,21 @@ void TForm1::najdicestuClick(QObject*) {
             break;
     }
     itrasa->setOverlay(routeOverlay(cesta.trasa, 255 / pole.sirka(), 255 / pole.vyska()));
-    if (stejnySoubor(systemName(soubortrasy), systemName(soubormapy)))
-        ShowMessage(QString::fromUtf8(kZpravaTrasaJeMapa));
-    else
+    const QString found = QString::fromStdString(zpravaCesty(cesta));
+    // Files, not names, are compared: "folder/./mapa.txt" and a link to the map are the map too.
+    if (stejnySoubor(systemName(soubortrasy), systemName(soubormapy))) {
+        ShowMessage(found + QLatin1Char(' ') + QString::fromUtf8(kZpravaTrasaJeMapa));
+        return;
+    }
+    try {
         ulozTrasu(systemName(soubortrasy), cesta.trasa);
-    ShowMessage(QString::fromStdString(zpravaCesty(cesta)));
+    } catch (...) {
+        // The error box says why; the route was still found and drawn, and the user is told so.
+        Application->HandleException(std::current_exception());
+        ShowMessage(found + QLatin1Char(' ') + QString::fromUtf8(kRouteNotSavedMessage));
+        return;
+    }
+    ShowMessage(found);
 }
 
 void TForm1::StaticText5MouseMove(QObject*, TShiftState, int, int) {

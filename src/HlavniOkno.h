@@ -47,16 +47,22 @@ class TForm1 : public TForm {
     TStaticText* StaticText6;
     TShape* legend;
 
-    // The file operations the map file is read through; tests put failing ones here.
+    // The file operations the map file is read through; tests put failing ones here. They are used on
+    // the thread the load runs on.
     FileOps* soubory = &posixFileOps();
+    // True after a load that was refused or failed, until a map loads.
+    bool mapLoadFailed = false;
 
     // Load: choose a map file, show its name and its route file's name, load and paint it.
     void bnacistClick(QObject* Sender);
-    // Reads, measures and paints the map file FileName; shows the loader's message, if any.
+    // Reads, measures and paints the map file FileName aside from the window, which repaints meanwhile
+    // and shows the wait cursor; shows the loader's message, if any. Returns at once, showing nothing,
+    // when the window is closed during the load.
     void zobrazmapu(const QString& FileName);
     // Change: choose another route file name and show it.
     void btrasaClick(QObject* Sender);
-    // Find path: search the loaded map, draw the route over the picture and write it to the route file.
+    // Find path: search the loaded map, draw the route over the picture, write it to the route file and
+    // say what happened; after a failed load, say that no map is loaded.
     void najdicestuClick(QObject* Sender);
     // Each paints the legend's swatch in its label's colour.
     void StaticText5MouseMove(QObject* Sender, TShiftState Shift, int X, int Y);

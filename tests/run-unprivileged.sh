@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The permission tests skip themselves under root, who may read and write anything. Run as root, this
-# runs them again as the unprivileged user nobody, so that they check something there too.
+# runs them again as the unprivileged user nobody, so that they check something there too, and with them
+# the check that the dialogs leave nothing in the user's home.
 #   tests/run-unprivileged.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
-filter='*Permission*:*ReadOnly*'
+filter='*Permission*:*ReadOnly*:*UserHome*'
 
 if [ "$(id -u)" != 0 ]; then
     echo "run-unprivileged: not root, the permission tests ran in the normal test run"

@@ -1,6 +1,8 @@
-// Speed of the map file layer: the two measuring passes over a 100 MB file, a load that the size
-// refuses, and a full load and painting of a 255 x 255 map.
+// Speed of the map file layer: the two measuring passes over a 100 MB file, loads that the size refuses
+// (a 1 GB file of short lines, a 3 GB sparse file without a line break), a 255-line map whose second line
+// is 100 MB long, which is read through, and a full load and painting of a 255 x 255 map.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,26 +21,48 @@ namespace {
 using namespace trovanka;
 
 constexpr std::int64_t kVelikost = 100'000'000;
+constexpr std::int64_t kGigabyte = std::int64_t(1) << 30;
 
 // The generated files, made when the first benchmark asks for them and removed at exit.
 struct GeneratedFiles {
     std::filesystem::path dir;
-    std::string radky;  // map lines of 255 cells with CR LF
-    std::string radek;  // one line without any break
+    std::string radky;        // map lines of 255 cells with CR LF
+    std::string radek;        // one line without any break
+    std::string kratke;       // 1 GB of short lines, as a log file has them
+    std::string ridky;        // 3 GB of zero bytes, sparse
+    std::string dlouhyRadek;  // 255 lines, the second of them 100 MB long
 
     GeneratedFiles() {
         dir = std::filesystem::temp_directory_path() / ("trovanka-bench-map-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         radky = (dir / "radky.txt").string();
-        radek = (dir / "radek.txt").string();
+        radek = (dir / "radky-bez-konce.txt").string();
+        kratke = (dir / "kratke-radky.txt").string();
+        ridky = (dir / "ridky.txt").string();
+        dlouhyRadek = (dir / "dlouhy-radek.txt").string();
 
         std::string line;
         for (int i = 0; i < 255; ++i) line.push_back(".:CSX"[i % 5]);
         line += "\r\n";
         std::string block;
         while (block.size() < (1u << 20)) block += line;
-        write(radky, block);
-        write(radek, std::string(1u << 20, 'X'));
+        write(radky, block, kVelikost);
+        write(radek, std::string(1u << 20, 'X'), kVelikost);
+
+        std::string log;
+        while (log.size() < (1u << 20)) log += "2026-12-22 05:00:00 INFO a line of the log file\n";
+        write(kratke, log, kGigabyte);
+
+        const int fd = ::open(ridky.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (fd >= 0) {
+            if (::ftruncate(fd, 3 * kGigabyte) != 0) std::filesystem::remove(ridky);
+            ::close(fd);
+        }
+
+        std::ofstream out(dlouhyRadek, std::ios::binary | std::ios::trunc);
+        out << "S.\n" << std::string(kVelikost, 'X') << "\n";
+        for (int i = 0; i < 252; ++i) out << "..\n";
+        out << "C.\n";
     }
     ~GeneratedFiles() {
         std::error_code ignored;
@@ -48,9 +72,9 @@ struct GeneratedFiles {
     GeneratedFiles& operator=(const GeneratedFiles&) = delete;
 
   private:
-    static void write(const std::string& path, const std::string& block) {
+    static void write(const std::string& path, const std::string& block, std::int64_t size) {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        for (std::int64_t left = kVelikost; left > 0; left -= std::int64_t(block.size()))
+        for (std::int64_t left = size; left > 0; left -= std::int64_t(block.size()))
             out.write(block.data(),
                       std::streamsize(std::min<std::int64_t>(left, std::int64_t(block.size()))));
     }
@@ -62,14 +86,14 @@ const GeneratedFiles& generated() {
 }
 
 // One measuring pass (`measure`: measureHeight or measureWidth) over the 100 MB file `path`.
-template <void (*measure)(MapText&, std::int64_t&)>
+template <void (*measure)(MapText&, std::int64_t&, std::int64_t)>
 void measuringPass(benchmark::State& state, const std::string& path) {
     TextFile file;
     for (auto _ : state) {
         if (file.open(path) != 0) state.SkipWithError("cannot open");
         MapText text(file);
         std::int64_t count = 0;
-        measure(text, count);
+        measure(text, count, kNoLimit);
         benchmark::DoNotOptimize(count);
     }
     state.SetBytesProcessed(state.iterations() * kVelikost);
@@ -97,16 +121,35 @@ struct Okno {
     }
 };
 
-// Both passes of a load, after which the height refuses the map.
-void BM_NactiMapu100MBRefused(benchmark::State& state) {
-    const std::string& path = generated().radky;
+// A load that the size refuses, from its open to its message.
+void refusedLoad(benchmark::State& state, const std::string& path) {
     Okno okno;
     for (auto _ : state) {
         if (okno.nacti(path).vysledek != VysledekNacteni::ChybneRozmery) state.SkipWithError("not refused");
     }
-    state.SetBytesProcessed(state.iterations() * kVelikost);
 }
-BENCHMARK(BM_NactiMapu100MBRefused)->Unit(benchmark::kMillisecond);
+
+void BM_NactiMapu1GBShortLinesRefused(benchmark::State& state) {
+    refusedLoad(state, generated().kratke);
+}
+BENCHMARK(BM_NactiMapu1GBShortLinesRefused)->Unit(benchmark::kMillisecond);
+
+void BM_NactiMapu3GBSparseRefused(benchmark::State& state) {
+    refusedLoad(state, generated().ridky);
+}
+BENCHMARK(BM_NactiMapu3GBSparseRefused)->Unit(benchmark::kMillisecond);
+
+// A map within the limits is read to its end in the height pass and again in the painting.
+void BM_NactiMapu255LinesWith100MBSecondLine(benchmark::State& state) {
+    Okno okno;
+    for (auto _ : state) {
+        if (okno.nacti(generated().dlouhyRadek).vysledek != VysledekNacteni::Namalovano || okno.sirka != 2 ||
+            okno.vyska != 255)
+            state.SkipWithError("not painted as 2 x 255");
+    }
+    state.SetBytesProcessed(state.iterations() * 2 * kVelikost);
+}
+BENCHMARK(BM_NactiMapu255LinesWith100MBSecondLine)->Unit(benchmark::kMillisecond);
 
 void BM_NactiMapu255x255(benchmark::State& state) {
     const std::string path = std::string(TROVANKA_TEST_DATA) + "/mapa-otevrena.txt";

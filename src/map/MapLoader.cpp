@@ -57,21 +57,26 @@ Nacteni nactiMapu(const std::string& path, std::int32_t& sirka, std::int32_t& vy
         sirka = storedSize(width);
     };
     storeSize();
+    const auto refuse = [&]() -> Nacteni {
+        storeSize();
+        pole.clear();
+        return {VysledekNacteni::ChybneRozmery, kZpravaChybneRozmery};
+    };
     try {
+        // The width first: it needs no more than the first line's first bytes, while counting the lines
+        // of a file whose first line is gigabytes long would read all of it.
         {
             MapText text(fmapa);
-            measureHeight(text, height);
+            measureWidth(text, width, kMaxRozmer);
         }
+        if (width > kMaxRozmer) return refuse();
         reopen(fmapa, path);
         {
             MapText text(fmapa);
-            measureWidth(text, width);
+            measureHeight(text, height, kMaxRozmer);
         }
+        if (height > kMaxRozmer) return refuse();
         storeSize();
-        if (sirka > kMaxRozmer || vyska > kMaxRozmer) {
-            pole.clear();
-            return {VysledekNacteni::ChybneRozmery, kZpravaChybneRozmery};
-        }
         paintMap(fmapa, path, sirka, vyska, platno, pole);
     } catch (...) {
         storeSize();

@@ -1,5 +1,6 @@
-// Loading a map file: open it, measure it in two passes, refuse it when too large, otherwise paint it
-// into the map picture and fill the search grid in a third pass.
+// Loading a map file: open it, measure its width and then its height, each pass stopping as soon as the
+// map is known to be too large, refuse it then, otherwise paint it into the map picture and fill the
+// search grid in a third pass.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +20,7 @@ inline constexpr int kMaxRozmer = 255;
 
 enum class VysledekNacteni {
     NelzeOtevrit,   // the file could not be opened (or is no regular file); nothing changed
-    ChybneRozmery,  // measured wider or higher than kMaxRozmer; nothing painted, grid emptied
+    ChybneRozmery,  // wider or higher than kMaxRozmer; nothing painted, grid emptied
     Namalovano,     // painted; the grid holds the map
 };
 
@@ -33,10 +34,12 @@ struct Nacteni {
 };
 
 // Loads the map file `path` (a name in the system's bytes): measures it into `sirka` (width) and `vyska`
-// (height) as each pass goes, paints every cell into the canvas that `platno()` returns (asked for only
-// when painting starts), and fills `pole` with the map. A failure after the file was opened throws
-// EInOutError, with `sirka` and `vyska` holding the counts reached and `pole` empty; the file is closed
-// on every path.
+// (height), paints every cell into the canvas that `platno()` returns (asked for only when painting
+// starts), and fills `pole` with the map. The width pass comes first and stops at kMaxRozmer + 1 bytes;
+// a map too wide is refused with `vyska` 0, its lines never counted. The height pass stops at
+// kMaxRozmer + 1 lines. A failure after the file was opened throws EInOutError, with `sirka` and `vyska`
+// holding the counts reached (`vyska` 0 during the width pass) and `pole` empty; the file is closed on
+// every path.
 Nacteni nactiMapu(const std::string& path, std::int32_t& sirka, std::int32_t& vyska,
                   const std::function<Canvas&()>& platno, Pole& pole);
 

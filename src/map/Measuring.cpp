@@ -27,7 +27,7 @@ std::int64_t countLineFeeds(std::span<const std::uint8_t> bytes) {
 
 }  // namespace
 
-void measureHeight(MapText& text, std::int64_t& vyska) {
+void measureHeight(MapText& text, std::int64_t& vyska, std::int64_t limit) {
     // Every LF ends a line (a CR LF holds one too); bytes after the last LF are one more line.
     std::int64_t breaks = 0;
     vyska = 1;
@@ -37,11 +37,16 @@ void measureHeight(MapText& text, std::int64_t& vyska) {
         breaks += countLineFeeds(bytes);
         const bool openLine = bytes.back() != kLF;
         vyska = std::max<std::int64_t>(1, breaks + (openLine ? 1 : 0));
+        // A whole chunk is counted at once, so the count may have gone far past the limit here.
+        if (vyska > limit) {
+            vyska = limit + 1;
+            return;
+        }
         text.consume(bytes.size());
     }
 }
 
-void measureWidth(MapText& text, std::int64_t& sirka) {
+void measureWidth(MapText& text, std::int64_t& sirka, std::int64_t limit) {
     std::int64_t counted = 0;
     sirka = 1;
     for (;;) {
@@ -54,6 +59,10 @@ void measureWidth(MapText& text, std::int64_t& sirka) {
             length = std::size_t(static_cast<const std::uint8_t*>(lf) - bytes.data());
         counted += std::int64_t(length);
         sirka = std::max<std::int64_t>(1, counted);
+        if (sirka > limit) {
+            sirka = limit + 1;
+            return;
+        }
         if (length < bytes.size()) return;
         text.consume(length);
     }

@@ -1,5 +1,6 @@
 #include "platform/TApplication.h"
 
+#include <QSettings>
 #include <QStyleFactory>
 #include <QWidget>
 #include <stdexcept>
@@ -10,6 +11,11 @@
 namespace trovanka {
 
 TApplication* Application = nullptr;
+
+namespace {
+// A device, not a folder: nothing can be created below it, by any user.
+constexpr const char* kNoSettingsFolder = "/dev/null";
+}  // namespace
 
 QString applicationTitle(const QString& programPath) {
     QString name = programPath.section(QLatin1Char('/'), -1);
@@ -27,6 +33,12 @@ QString withFullStop(const QString& message) {
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     Application = this;
+    // Qt's own file dialog keeps its history, its last folder and its layout in the user's settings
+    // (~/.config/QtProject.conf). The program keeps nothing from one run to the next, so Qt's settings of
+    // the user go where no file can be made: nothing is read from there and nothing is written. The
+    // dialogs remember the name and the type within the run themselves.
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, QString::fromLatin1(kNoSettingsFolder));
     QString program = applicationFilePath();
     if (program.isEmpty() && argc > 0) program = QString::fromLocal8Bit(argv[0]);
     title_ = applicationTitle(program);

@@ -24,7 +24,8 @@ QString withFullStop(const QString& message);
 
 class TApplication : public QApplication {
   public:
-    // The one application object; Application points to it while it lives.
+    // The one application object; Application points to it while it lives. Qt reads and writes no
+    // settings of the user through it.
     TApplication(int& argc, char** argv);
     ~TApplication() override;
 

@@ -30,6 +30,14 @@ class PosixFileOps final : public FileOps {
             ::close(fd);
             return -EACCES;
         }
+        // Reads of a regular file block as they should; a file system that honoured O_NONBLOCK could
+        // fail them with EAGAIN instead.
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+            const int error = errno;
+            ::close(fd);
+            return -error;
+        }
         ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
         return fd;
     }

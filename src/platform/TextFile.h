@@ -14,7 +14,7 @@ namespace trovanka {
 class FileOps {
   public:
     virtual ~FileOps() = default;
-    // Opens the existing file `path` for reading: a descriptor, or -errno; anything that is no
+    // Opens the existing file `path` for reading: a blocking descriptor, or -errno; anything that is no
     // regular file is refused with -EACCES.
     virtual int open(const std::string& path) = 0;
     // Reads at most `size` bytes into `buffer`: the count read, 0 at the end of the file, or -errno.

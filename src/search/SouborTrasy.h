@@ -11,8 +11,11 @@ namespace trovanka {
 // The route file's text.
 std::string textTrasy(const std::vector<Pozice>& trasa);
 
-// Writes the route to `path` through a temporary file in the same folder renamed over it, so that
-// the target is either the old file or the whole new one; a device or a pipe is written into instead.
+// Writes the route to `path` and keeps what the user has: a temporary file in the same folder renamed
+// over it, so that the target is either the old file or the whole new one; the existing file itself,
+// kept in memory and put back on failure, where a rename would part its hard links, change its owner
+// or group, or need a folder the user cannot create files in; a device or a pipe is written into.
+// Links are followed, except another user's link in a sticky folder others can write into.
 // Throws EInOutError on failure, its message naming the file and the reason.
 void ulozTrasu(const std::string& path, const std::vector<Pozice>& trasa);
 

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTest>
+#include <QTextDocumentFragment>
 
 #include "WindowFixture.h"
 #include "map/MapColors.h"
@@ -66,7 +67,10 @@ using Load = WindowTest;
 
 TEST_F(Load, ThroughTheOpenDialogShowsTheNamesAndPaintsTheMap) {
     const QString map = copyData("mapa-mala.txt");
-    dialogs.expect("open dialog", chooseFile(map, {}, [](QFileDialog* dialog) {
+    ASSERT_TRUE(form->najdicestu->isEnabled());
+    dialogs.expect("open dialog", chooseFile(map, {}, [this](QFileDialog* dialog) {
+                       // No search may start while the dialog shows.
+                       EXPECT_FALSE(form->najdicestu->isEnabled());
                        EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptOpen);
                        EXPECT_EQ(dialog->fileMode(), QFileDialog::AnyFile);
                        EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
@@ -163,7 +167,7 @@ TEST_F(Load, RefusedMapShowsItsNamesEnablesFindAndKeepsThePreviousPicture) {
     EXPECT_EQ(form->trasafile->caption(), folder.filePath(QStringLiteral("mapa-velka_trasa.txt")));
     EXPECT_TRUE(form->najdicestu->isEnabled());
     EXPECT_EQ(sirka, 256);
-    EXPECT_EQ(vyska, 2);
+    EXPECT_EQ(vyska, 0);
     EXPECT_EQ(form->itrasa->size(), QSize(240, 250));
     EXPECT_EQ(pixelColor(screen(), 15, 30), toQColor(clBlue));
 }
@@ -183,12 +187,22 @@ TEST_F(Load, NameOfAMissingFileIsAcceptedAndReportedAsUnreadable) {
     EXPECT_EQ(pixelColor(screen(), 15, 30), toQColor(clBlue));
 }
 
+// The text a tooltip shows.
+QString shownToolTip(const QWidget* widget) {
+    return QTextDocumentFragment::fromHtml(widget->toolTip()).toPlainText();
+}
+
 TEST_F(Load, LongNameIsCutAtThePanelsEdgeAndKeptWhole) {
-    QDir(folder.path()).mkpath(QStringLiteral("velmi-dlouha-slozka-s-mapami/a-jeste-jedna"));
-    const QString map =
-        copyData("mapa-mala.txt", QStringLiteral("velmi-dlouha-slozka-s-mapami/a-jeste-jedna/mapa.txt"));
+    // Characters that mean something in rich text show as they are.
+    const QString folders = QStringLiteral("velmi-dlouha-slozka-s-mapami/<b>a</b> jeste &amp; jedna");
+    QDir(folder.path()).mkpath(folders);
+    const QString map = copyData("mapa-mala.txt", folders + QStringLiteral("/mapa.txt"));
     loadThroughDialog(map);
     EXPECT_EQ(form->stmapa->caption(), map);
+    // The whole names show in the tooltips.
+    EXPECT_EQ(shownToolTip(form->stmapa), map);
+    EXPECT_EQ(shownToolTip(form->trasafile), routeFileName(map));
+    EXPECT_FALSE(shownToolTip(form->trasafile).contains(QLatin1Char('\n')));
     EXPECT_GT(form->stmapa->geometry().right(), form->Panel1->width());
     EXPECT_EQ(form->stmapa->parentWidget(), form->Panel1);
     // The text next to the panel belongs to the window's background: nothing of the name spills there.
@@ -212,6 +226,7 @@ TEST_F(Change, TakesTheNameAsTypedWithoutAddingAnExtension) {
     click(form->btrasa);
     EXPECT_EQ(soubortrasy, typed);
     EXPECT_EQ(form->trasafile->caption(), typed);
+    EXPECT_EQ(shownToolTip(form->trasafile), typed);
     EXPECT_EQ(form->stmapa->caption(), QString::fromUtf8(kZatimZadnySoubor));
     EXPECT_TRUE(soubormapy.isEmpty());
     EXPECT_TRUE(form->najdicestu->isEnabled());

@@ -36,15 +36,18 @@ class LoadFault : public WindowTest {
     }
 
     // What stays after a load that did not complete: the new names, Find enabled, the previous map's
-    // area, an empty grid (so Find does nothing, and any dialog it showed would fail the test).
+    // area, an empty grid, so that Find only says that no map is loaded.
     void expectPreviousMapStillShown(const QString& chosen) {
         EXPECT_EQ(form->stmapa->caption(), chosen);
         EXPECT_EQ(soubormapy, chosen);
         EXPECT_TRUE(form->najdicestu->isEnabled());
         EXPECT_EQ(form->itrasa->size(), kFirstMapArea);
         EXPECT_TRUE(pole.empty());
+        dialogs.expect("no map message", message(QStringLiteral("Mapa není načtena.")));
         click(form->najdicestu);
+        dialogs.verifyAllAnswered();
         EXPECT_FALSE(form->itrasa->hasOverlay());
+        EXPECT_FALSE(QFile::exists(soubortrasy));
     }
 
     // The window goes on: the next good load paints again.
@@ -59,7 +62,7 @@ class LoadFault : public WindowTest {
 
 struct PassFault {
     const char* name;
-    int failOpen;    // the read fails after this open (1: height, 2: width, 3: painting), 0 for none
+    int failOpen;    // the read fails after this open (1: width, 2: height, 3: painting), 0 for none
     int refuseOpen;  // this open fails, 0 for none
     int removeBeforeOpen;
     int error;
@@ -101,9 +104,9 @@ TEST_P(LoadPassFault, GoesToTheErrorBoxClosesTheFileAndKeepsThePicture) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, LoadPassFault,
-    ::testing::Values(PassFault{"ReadErrorInTheHeightPass", 1, 0, 0, EIO, "I/O error 5."},
-                      PassFault{"ReadErrorInTheWidthPass", 2, 0, 0, EIO, "I/O error 5."},
-                      PassFault{"RemovedBeforeTheWidthPass", 0, 0, 2, ENOENT, "File not found."},
+    ::testing::Values(PassFault{"ReadErrorInTheWidthPass", 1, 0, 0, EIO, "I/O error 5."},
+                      PassFault{"ReadErrorInTheHeightPass", 2, 0, 0, EIO, "I/O error 5."},
+                      PassFault{"RemovedBeforeTheHeightPass", 0, 0, 2, ENOENT, "File not found."},
                       PassFault{"RemovedBeforeThePainting", 0, 0, 3, ENOENT, "File not found."},
                       PassFault{"TooManyOpenFilesAtTheReopen", 0, 2, 0, EMFILE, "Too many open files."},
                       PassFault{"AccessDeniedAtTheReopen", 0, 3, 0, EACCES, "File access denied."}),
@@ -201,15 +204,16 @@ TEST_F(LoadFault, HugeFileWithoutLineBreakIsRefusedBySize) {
     click(form->bnacist);
     dialogs.verifyAllAnswered();
 
-    EXPECT_EQ(vyska, 1);
-    EXPECT_EQ(sirka, INT32_MAX);
+    // The width pass stopped at the 256th byte, and the lines were never counted.
+    EXPECT_EQ(sirka, 256);
+    EXPECT_EQ(vyska, 0);
     expectPreviousMapStillShown(huge);
     EXPECT_EQ(pixelColor(screen(), kStartX, kStartY), toQColor(clBlue));
     expectNextLoadWorks();
 }
 
-// Faults while the route file is written: the old file stays whole, the error box says why, the route
-// stays drawn, and nothing else changes.
+// Faults while the route file is written: the old file stays whole, the error box says why, a message
+// gives the route's moves, the route stays drawn, and nothing else changes.
 enum class RouteTarget { Folder, FullDisk, FolderWithoutWritePermission };
 
 struct RouteFault {
@@ -256,11 +260,12 @@ TEST_P(RouteWriteFault, KeepsTheOldFileAndSaysWhy) {
     QString target = routes + QStringLiteral("/trasa.txt");
     if (fault.target == RouteTarget::Folder) {
         target = routes;
-    } else {
+    } else if (fault.target == RouteTarget::FullDisk) {
         QFile file(target);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(old);
     }
+    // No route file there yet: an existing writable one would be written into, only a new one cannot be made.
     if (fault.target == RouteTarget::FolderWithoutWritePermission) {
         ASSERT_TRUE(QFile::setPermissions(routes, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     }
@@ -270,6 +275,9 @@ TEST_P(RouteWriteFault, KeepsTheOldFileAndSaysWhy) {
     const QString shown = QStringLiteral("Trasu nelze uložit do souboru „") + target + QStringLiteral("“: ") +
                           QString::fromUtf8(fault.reason) + QStringLiteral(".");
     dialogs.expect("error box", errorBox(shown));
+    // The route was found and drawn all the same, and the user is told so.
+    dialogs.expect("found, not saved",
+                   message(QStringLiteral("Cesta nalezena, počet tahů: 6. Trasa nebyla uložena.")));
     {
         std::optional<TinyFileSizeLimit> limit;
         if (fault.target == RouteTarget::FullDisk) limit.emplace();
@@ -280,7 +288,7 @@ TEST_P(RouteWriteFault, KeepsTheOldFileAndSaysWhy) {
 
     EXPECT_TRUE(form->itrasa->hasOverlay());
     EXPECT_EQ(QDir(routes).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
-    if (fault.target != RouteTarget::Folder) {
+    if (fault.target == RouteTarget::FullDisk) {
         QFile file(target);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll(), old);

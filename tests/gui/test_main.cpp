@@ -1,5 +1,10 @@
-// Runs the window's tests in one TApplication on the offscreen platform (unless another is asked for).
+// Runs the window's tests in one TApplication on the offscreen platform (unless another is asked for),
+// with a fresh home folder.
 #include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include "platform/TApplication.h"
 
@@ -19,6 +24,14 @@ void quietHandler(QtMsgType type, const QMessageLogContext& context, const QStri
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A home and a configuration folder of their own, fresh and empty: the tests neither read nor change
+    // the user's, and see whatever the program leaves there.
+    const QTemporaryDir user;
+    if (!user.isValid() || !QDir(user.path()).mkpath(QStringLiteral("home")) ||
+        !QDir(user.path()).mkpath(QStringLiteral("config")))
+        return 1;
+    qputenv("HOME", QFile::encodeName(user.filePath(QStringLiteral("home"))));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(user.filePath(QStringLiteral("config"))));
     qtHandler = qInstallMessageHandler(quietHandler);
     trovanka::TApplication application(argc, argv);
     application.Initialize();

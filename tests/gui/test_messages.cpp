@@ -98,11 +98,18 @@ INSTANTIATE_TEST_SUITE_P(Messages, ErrorBox,
 
 using ErrorOutsideAHandler = WindowTest;
 
+// Shows `failing` and presses it, so that its exception leaves through Qt's own event code. That code is
+// not built to pass exceptions on and leaks what it held (274 bytes); the sanitizer build's leak check
+// knows this function by name (tests/gui/lsan.supp), so it must stay a function of its own.
+[[gnu::noinline]] void pressFailingControlThroughQtsOwnEventCode(FailingControl& failing) {
+    failing.show();
+    QTest::mousePress(&failing, Qt::LeftButton, {}, QPoint(5, 5));
+}
+
 TEST_F(ErrorOutsideAHandler, ThrownFromAWidgetsOwnEventCodeStillReachesTheErrorBox) {
     FailingControl failing(form->client(), "mimo obsluhu", false);
-    failing.show();
     dialogs.expect("error box", errorBox(QStringLiteral("mimo obsluhu.")));
-    QTest::mousePress(&failing, Qt::LeftButton, {}, QPoint(5, 5));
+    pressFailingControlThroughQtsOwnEventCode(failing);
     dialogs.verifyAllAnswered();
     QTest::mouseRelease(&failing, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);

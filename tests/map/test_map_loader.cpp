@@ -111,6 +111,20 @@ TEST_P(NotAMap, CountsAsAFileThatCannotBeOpened) {
 INSTANTIATE_TEST_SUITE_P(Map, NotAMap, ::testing::ValuesIn(kNotAMap),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(MapFile, IsReadThroughABlockingDescriptor) {
+    // The open must not block on a pipe, but the reads of the regular file that it found must block: a file
+    // system that honours O_NONBLOCK could fail them with EAGAIN.
+    TempDir dir;
+    const int fd = posixFileOps().open(dir.write("mapa.txt", "S.C\r\n"));
+    ASSERT_GE(fd, 0);
+    const int flags = ::fcntl(fd, F_GETFL);
+    EXPECT_GE(flags, 0);
+    EXPECT_EQ(flags & O_NONBLOCK, 0);
+    EXPECT_EQ(flags & O_ACCMODE, O_RDONLY);
+    EXPECT_NE(::fcntl(fd, F_GETFD) & FD_CLOEXEC, 0);
+    posixFileOps().close(fd);
+}
+
 TEST(MapLoader, AFileWithoutReadPermissionCannotBeOpened) {
     if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
     TempDir dir;
@@ -127,6 +141,7 @@ struct SizeCase {
     int sirka;
     int vyska;
     bool accepted;
+    int opens;  // a map too wide is refused after the first pass, one too high after the second
 };
 
 // Failures name the case.
@@ -134,15 +149,19 @@ void PrintTo(const SizeCase& c, std::ostream* os) {
     *os << c.name;
 }
 
+// After a refusal the counts stop one past the limit, and the lines of a map too wide are not counted.
 const SizeCase kSizes[] = {
-    {"Full", repeatLines(std::string(255, '.'), 255), 255, 255, true},
-    {"LastLineWithoutBreak", repeatLines("X", 254) + "X", 1, 255, true},
-    {"FullWithLf", repeatLines(std::string(255, ':'), 255, "\n"), 255, 255, true},
-    {"OneColumnTooWide", repeatLines(std::string(256, '.'), 1), 256, 1, false},
-    {"OneRowTooHigh", repeatLines("X", 256), 1, 256, false},
-    {"TooHighWithoutFinalBreak", repeatLines("X", 255) + "X", 1, 256, false},
-    {"Wide300High2", repeatLines(std::string(300, 'X'), 2), 300, 2, false},
-    {"BothTooLarge", repeatLines(std::string(400, 'X'), 300), 400, 300, false},
+    {"Full", repeatLines(std::string(255, '.'), 255), 255, 255, true, 3},
+    {"LastLineWithoutBreak", repeatLines("X", 254) + "X", 1, 255, true, 3},
+    {"FullWithLf", repeatLines(std::string(255, ':'), 255, "\n"), 255, 255, true, 3},
+    {"OneColumnTooWide", repeatLines(std::string(256, '.'), 1), 256, 0, false, 1},
+    {"OneRowTooHigh", repeatLines("X", 256), 1, 256, false, 2},
+    {"TooHighWithoutFinalBreak", repeatLines("X", 255) + "X", 1, 256, false, 2},
+    {"Wide300High2", repeatLines(std::string(300, 'X'), 2), 256, 0, false, 1},
+    {"BothTooLarge", repeatLines(std::string(400, 'X'), 300), 256, 0, false, 1},
+    {"ManyShortLines", repeatLines("SX", 100000, "\n"), 2, 256, false, 2},
+    {"LongFirstLineOverSeveralChunks", std::string(3 * TextFile::kBufferSize, 'C') + "\r\n", 256, 0, false,
+     1},
 };
 
 class MapSize : public ::testing::TestWithParam<SizeCase> {};
@@ -158,21 +177,75 @@ TEST_P(MapSize, AcceptsUpTo255InEachAxisAndKeepsTheMeasuredSizes) {
     EXPECT_EQ(okno.sirka, c.sirka);
     EXPECT_EQ(okno.vyska, c.vyska);
     EXPECT_EQ(files.openNow(), 0);
+    EXPECT_EQ(files.opens(), c.opens);
     if (c.accepted) {
         EXPECT_EQ(nacteni.vysledek, VysledekNacteni::Namalovano);
         EXPECT_EQ(okno.pole.sirka(), c.sirka);
         EXPECT_EQ(okno.pole.vyska(), c.vyska);
-        EXPECT_EQ(files.opens(), 3);
     } else {
         EXPECT_EQ(nacteni.vysledek, VysledekNacteni::ChybneRozmery);
         EXPECT_EQ(nacteni.zprava, "Chybné rozměry (Větší než 255x255)!");
         EXPECT_TRUE(okno.pole.empty());
         EXPECT_EQ(okno.platnoCalls, 0);
-        EXPECT_EQ(files.opens(), 2);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Map, MapSize, ::testing::ValuesIn(kSizes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// How far each pass reads: a refusal reads no more than the pass needs, and a map within the limits whose
+// later line is long is still read to its end.
+struct ReadCase {
+    const char* name;
+    std::string bytes;
+    VysledekNacteni outcome;
+    std::int64_t bytesRead;
+};
+
+void PrintTo(const ReadCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// Counts the bytes all reads handed out.
+class CountingFiles final : public FileOps {
+  public:
+    std::int64_t bytesRead = 0;
+    int open(const std::string& path) override { return posixFileOps().open(path); }
+    long read(int fd, std::uint8_t* buffer, std::size_t size) override {
+        const long n = posixFileOps().read(fd, buffer, size);
+        if (n > 0) bytesRead += n;
+        return n;
+    }
+    void close(int fd) override { posixFileOps().close(fd); }
+};
+
+constexpr std::int64_t kChunk = std::int64_t(TextFile::kBufferSize);
+const std::string kLongSecondLine =
+    "S.\n" + std::string(5 * TextFile::kBufferSize, 'X') + "\n" + repeatLines("C.", 253, "\n");
+
+const ReadCase kReads[] = {
+    // One chunk of the first pass and none of the second.
+    {"FirstLineTooLong", std::string(8 * TextFile::kBufferSize, 'X'), VysledekNacteni::ChybneRozmery, kChunk},
+    // The whole first line, then one chunk of the lines.
+    {"TooManyLines", repeatLines("X", 8 * int(TextFile::kBufferSize) / 2, "\n"),
+     VysledekNacteni::ChybneRozmery, 2 * kChunk},
+    // Three passes: the first line, then all of it twice.
+    {"LongLaterLine", kLongSecondLine, VysledekNacteni::Namalovano,
+     2 * std::int64_t(kLongSecondLine.size()) + kChunk},
+};
+
+class PassReads : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(PassReads, AsFarAsTheAnswerNeeds) {
+    const ReadCase& c = GetParam();
+    TempDir dir;
+    CountingFiles files;
+    Okno okno;
+    EXPECT_EQ(okno.nacti(dir.write("mapa.txt", c.bytes), files).vysledek, c.outcome);
+    EXPECT_EQ(files.bytesRead, c.bytesRead);
+}
+
+INSTANTIATE_TEST_SUITE_P(Map, PassReads, ::testing::ValuesIn(kReads),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MapLoader, RefusedMapLeavesThePictureOfTheMapBefore) {
@@ -183,8 +256,8 @@ TEST(MapLoader, RefusedMapLeavesThePictureOfTheMapBefore) {
     const std::vector<TColor> picture = okno.obraz->pixels();
     EXPECT_EQ(okno.nacti(dir.write("velka.txt", repeatLines(std::string(300, 'C'), 2))).vysledek,
               VysledekNacteni::ChybneRozmery);
-    EXPECT_EQ(okno.sirka, 300);
-    EXPECT_EQ(okno.vyska, 2);
+    EXPECT_EQ(okno.sirka, 256);
+    EXPECT_EQ(okno.vyska, 0);
     EXPECT_EQ(okno.platnoCalls, 1);
     EXPECT_EQ(okno.obraz->pixels(), picture);
 }
@@ -218,30 +291,30 @@ void failReadAt(ScriptedFiles& files, std::size_t maxRead, int open, int read) {
 }
 
 const FailureCase kFailures[] = {
-    {"FirstReadOfHeightPass", [](ScriptedFiles& f, const std::string&) { failReadAt(f, 22, 1, 1); },
-     "I/O error 5", EIO, 0, 1, -1},
-    {"HeightPassAfterThreeLines", [](ScriptedFiles& f, const std::string&) { failReadAt(f, 22, 1, 4); },
-     "I/O error 5", EIO, 0, 3, -1},
-    {"HeightPassInsideALine", [](ScriptedFiles& f, const std::string&) { failReadAt(f, 30, 1, 2); },
-     "I/O error 5", EIO, 0, 2, -1},
-    {"HeightPassAtTheEnd", [](ScriptedFiles& f, const std::string&) { failReadAt(f, 22, 1, 11); },
-     "I/O error 5", EIO, 0, 10, -1},
-    {"GoneBeforeWidthPass", [](ScriptedFiles& f, const std::string& p) { removeAt(f, p, 2); },
-     "File not found", ENOENT, 0, 10, -1},
-    {"FirstReadOfWidthPass", [](ScriptedFiles& f, const std::string&) { failReadAt(f, 22, 2, 1); },
-     "I/O error 5", EIO, 1, 10, -1},
-    {"WidthPassAfterEightBytes", [](ScriptedFiles& f, const std::string&) { failReadAt(f, 8, 2, 2); },
-     "I/O error 5", EIO, 8, 10, -1},
+    {"FirstReadOfWidthPass", [](ScriptedFiles& f, const std::string&) { failReadAt(f, 22, 1, 1); },
+     "I/O error 5", EIO, 1, 0, -1},
+    {"WidthPassAfterEightBytes", [](ScriptedFiles& f, const std::string&) { failReadAt(f, 8, 1, 2); },
+     "I/O error 5", EIO, 8, 0, -1},
+    {"GoneBeforeHeightPass", [](ScriptedFiles& f, const std::string& p) { removeAt(f, p, 2); },
+     "File not found", ENOENT, 20, 0, -1},
+    {"FirstReadOfHeightPass", [](ScriptedFiles& f, const std::string&) { failReadAt(f, 22, 2, 1); },
+     "I/O error 5", EIO, 20, 1, -1},
+    {"HeightPassAfterThreeLines", [](ScriptedFiles& f, const std::string&) { failReadAt(f, 22, 2, 4); },
+     "I/O error 5", EIO, 20, 3, -1},
+    {"HeightPassInsideALine", [](ScriptedFiles& f, const std::string&) { failReadAt(f, 30, 2, 2); },
+     "I/O error 5", EIO, 20, 2, -1},
+    {"HeightPassAtTheEnd", [](ScriptedFiles& f, const std::string&) { failReadAt(f, 22, 2, 11); },
+     "I/O error 5", EIO, 20, 10, -1},
     {"GoneBeforePainting", [](ScriptedFiles& f, const std::string& p) { removeAt(f, p, 3); },
      "File not found", ENOENT, 20, 10, -1},
     {"PaintingAfterThreeRows", [](ScriptedFiles& f, const std::string&) { failReadAt(f, 22, 3, 4); },
      "I/O error 5", EIO, 20, 10, 3},
-    {"TooManyOpenFilesAtWidthPass",
+    {"TooManyOpenFilesAtHeightPass",
      [](ScriptedFiles& f, const std::string&) {
          f.refuseOpen = 2;
          f.refuseError = EMFILE;
      },
-     "Too many open files", EMFILE, 0, 10, -1},
+     "Too many open files", EMFILE, 20, 0, -1},
     {"AccessDeniedAtPainting",
      [](ScriptedFiles& f, const std::string&) {
          f.refuseOpen = 3;
@@ -301,8 +374,8 @@ TEST(MapLoader, AFolderPutInPlaceOfTheFileBetweenPassesIsAnAccessError) {
     };
     Okno okno;
     EXPECT_THROW(okno.nacti(path, files), EInOutError);
-    EXPECT_EQ(okno.vyska, 1);
-    EXPECT_EQ(okno.sirka, 0);
+    EXPECT_EQ(okno.sirka, 2);
+    EXPECT_EQ(okno.vyska, 0);
     EXPECT_EQ(files.openNow(), 0);
 }
 
@@ -336,8 +409,9 @@ TEST(MapLoader, SparseFileOfSeveralGigabytesWithoutBreakIsTooWide) {
     Okno okno;
     const Nacteni nacteni = okno.nacti(path);
     EXPECT_EQ(nacteni.vysledek, VysledekNacteni::ChybneRozmery);
-    EXPECT_EQ(okno.sirka, INT32_MAX);
-    EXPECT_EQ(okno.vyska, 1);
+    // The width pass stops at the 256th byte; the lines are never counted.
+    EXPECT_EQ(okno.sirka, 256);
+    EXPECT_EQ(okno.vyska, 0);
     EXPECT_EQ(okno.platnoCalls, 0);
 }
 

@@ -106,6 +106,11 @@ INSTANTIATE_TEST_SUITE_P(
                     // all passable.
                     MapaSTrasou{"OtherStartsArePassable", {"SSC"}, 3},
                     MapaSTrasou{"LowerCaseXIsPassable", {"Sx..", "XXXC"}, 2},
+                    // Speeds 1, 2, 1 land on 2, 4, 5: the "c" on 2 is no goal.
+                    MapaSTrasou{"LowerCaseCIsNoGoal", {"Sc..C"}, 3},
+                    // The one move (1, -1) keeps the car on the start's own diagonal x + y.
+                    MapaSTrasou{"GoalOnTheStartsDiagonal", {"XC", "SX"}, 1},
+                    MapaSTrasou{"GoalOnTheStartsOtherDiagonal", {"SX", "XC"}, 1},
                     MapaSTrasou{"CellWithoutMeaningIsPassable", {"S ..", "XXXC"}, 2},
                     MapaSTrasou{"PastTheEndOfAShortRow", {"S...", "", "...C"}, 2},
                     // Moves off the map end their branch: a search that read past the edge of the
@@ -115,6 +120,41 @@ INSTANTIATE_TEST_SUITE_P(
                     MapaSTrasou{"OffTheRightEdge", {"XXS", "CXX"}, std::nullopt},
                     MapaSTrasou{"OffTheLeftEdge", {"XXC", "SXX"}, std::nullopt}),
     [](const auto& info) { return std::string(info.param.nazev); });
+
+struct Corridor {
+    int side;
+    bool antiDiagonal;  // along x + y rather than x - y
+    int moves;          // the fewest moves from one end to the other
+};
+
+// A square map of walls but for a one-cell corridor along one of its main diagonals, "S" at one end and "C"
+// at the other.
+Pole corridorMap(const Corridor& c) {
+    Pole pole;
+    pole.reset(c.side, c.side);
+    for (int x = 1; x <= c.side; ++x)
+        for (int y = 1; y <= c.side; ++y)
+            pole.set(x, y, (c.antiDiagonal ? x + y == c.side + 1 : x == y) ? kCesta : kMimoCestu);
+    pole.set(1, c.antiDiagonal ? c.side : 1, kStart);
+    pole.set(c.side, c.antiDiagonal ? 1 : c.side, kCil);
+    return pole;
+}
+
+class DiagonalCorridors : public testing::TestWithParam<Corridor> {};
+
+// The whole route stays on the start's own diagonal, which the diagonal bound must count as reachable.
+TEST_P(DiagonalCorridors, AreDrivenToTheEnd) {
+    EXPECT_TRUE(test::hledaniDava(corridorMap(GetParam()), GetParam().moves));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, DiagonalCorridors,
+                         testing::Values(Corridor{2, true, 1}, Corridor{4, true, 2}, Corridor{6, true, 5},
+                                         Corridor{30, true, 9}, Corridor{2, false, 1}, Corridor{4, false, 2},
+                                         Corridor{6, false, 5}, Corridor{30, false, 9}),
+                         [](const auto& info) {
+                             return std::string(info.param.antiDiagonal ? "AntiDiagonal" : "Diagonal") +
+                                    std::to_string(info.param.side);
+                         });
 
 TEST(Hledej, StartOffTheGridOrOnXFindsNothing) {
     const Pole pole = poleZRadku({"XS.C"});

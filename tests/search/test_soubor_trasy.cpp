@@ -2,19 +2,16 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "RouteFileFolder.h"
 #include "platform/EInOutError.h"
 #include "search/NajdiCestu.h"
 
@@ -23,8 +20,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::vector<Pozice> kTrasa{{2, 2}, {3, 2}, {5, 3}, {8, 3}};
-const std::string kTextTrasy = "2 2\n3 2\n5 3\n8 3\n";
+using test::contentOf;
+using test::kRoute;
+using test::kRouteText;
+using test::modeOf;
+using test::writeFile;
 
 struct PrikladTextu {
     std::vector<Pozice> trasa;
@@ -40,52 +40,25 @@ TEST_P(TextTrasy, IsOneLineColumnRowPerPosition) {
 INSTANTIATE_TEST_SUITE_P(Priklady, TextTrasy,
                          testing::Values(PrikladTextu{{}, ""}, PrikladTextu{{{1, 1}}, "1 1\n"},
                                          PrikladTextu{{{12, 255}, {255, 1}}, "12 255\n255 1\n"},
-                                         PrikladTextu{kTrasa, kTextTrasy}));
+                                         PrikladTextu{kRoute, kRouteText}));
 
-std::string obsah(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void zapis(const fs::path& p, const std::string& text) {
-    std::ofstream(p, std::ios::binary) << text;
-}
-
-mode_t mod(const fs::path& p) {
-    struct stat st {};
-    EXPECT_EQ(::stat(p.c_str(), &st), 0);
-    return st.st_mode & 07777;
-}
-
-// A fresh folder per test; the umask is put back afterwards.
-class SouborTrasy : public testing::Test {
+// A fresh folder per test, with the names in it and a check of a failed write.
+class SouborTrasy : public test::RouteFileFolder {
   protected:
-    void SetUp() override {
-        std::string vzor = (fs::temp_directory_path() / "trovanka-trasa-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(vzor.data()), nullptr);
-        slozka_ = vzor;
-        maska_ = ::umask(022);
-    }
-    void TearDown() override {
-        ::umask(maska_);
-        fs::permissions(slozka_, fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(slozka_);
-    }
     std::set<std::string> jmena() const {
         std::set<std::string> vysledek;
-        for (const auto& e : fs::directory_iterator(slozka_)) vysledek.insert(e.path().filename().string());
+        for (const auto& e : fs::directory_iterator(folder_)) vysledek.insert(e.path().filename().string());
         return vysledek;
     }
     // The write must fail with `kod` and say `duvod`, leaving the folder exactly as it was and the old
     // route whole.
     void ocekavejSelhani(const fs::path& cil, int kod, const std::string& duvod) {
         const std::set<std::string> pred = jmena();
-        const bool byl = fs::is_regular_file(cil);
-        const std::string stary = byl ? obsah(cil) : "";
+        std::error_code chyba;
+        const bool byl = fs::is_regular_file(cil, chyba);
+        const std::string stary = byl ? contentOf(cil) : "";
         try {
-            ulozTrasu(cil.string(), kTrasa);
+            ulozTrasu(cil.string(), kRoute);
             ADD_FAILURE() << "the route was written to " << cil;
         } catch (const EInOutError& e) {
             EXPECT_EQ(e.ErrorCode(), kod) << e.what();
@@ -95,123 +68,127 @@ class SouborTrasy : public testing::Test {
         }
         EXPECT_EQ(jmena(), pred) << "a temporary file was left behind";
         if (byl) {
-            EXPECT_EQ(obsah(cil), stary);
+            EXPECT_EQ(contentOf(cil), stary);
         }
     }
-    fs::path slozka_;
-    mode_t maska_ = 022;
 };
 
 TEST_F(SouborTrasy, NewFileHoldsTheRouteWithTheModeOfTheUmask) {
     for (const auto& [maska, ocekavany] : {std::pair<mode_t, mode_t>{022, 0644}, {077, 0600}, {0, 0666}}) {
-        const fs::path cil = slozka_ / ("trasa-" + std::to_string(maska) + ".txt");
+        const fs::path cil = folder_ / ("trasa-" + std::to_string(maska) + ".txt");
         ::umask(maska);
-        ulozTrasu(cil.string(), kTrasa);
-        EXPECT_EQ(obsah(cil), kTextTrasy);
-        EXPECT_EQ(mod(cil), ocekavany) << "umask " << std::oct << maska;
+        ulozTrasu(cil.string(), kRoute);
+        EXPECT_EQ(contentOf(cil), kRouteText);
+        EXPECT_EQ(modeOf(cil), ocekavany) << "umask " << std::oct << maska;
     }
     EXPECT_EQ(jmena(), (std::set<std::string>{"trasa-0.txt", "trasa-18.txt", "trasa-63.txt"}));
 }
 
 TEST_F(SouborTrasy, ExistingFileIsReplacedWholeAndKeepsItsMode) {
-    const fs::path cil = slozka_ / "trasa.txt";
-    zapis(cil, "an older and much longer route file than the new one\n");
+    const fs::path cil = folder_ / "trasa.txt";
+    writeFile(cil, "an older and much longer route file than the new one\n");
     ASSERT_EQ(::chmod(cil.c_str(), 0640), 0);
-    ulozTrasu(cil.string(), kTrasa);
-    EXPECT_EQ(obsah(cil), kTextTrasy);
-    EXPECT_EQ(mod(cil), mode_t(0640));
+    ulozTrasu(cil.string(), kRoute);
+    EXPECT_EQ(contentOf(cil), kRouteText);
+    EXPECT_EQ(modeOf(cil), mode_t(0640));
     EXPECT_EQ(jmena(), std::set<std::string>{"trasa.txt"});
 }
 
 TEST_F(SouborTrasy, ThroughASymbolicLinkTheLinkStays) {
-    const fs::path soubor = slozka_ / "skutecna.txt";
-    const fs::path odkaz = slozka_ / "odkaz.txt";
-    zapis(soubor, "old\n");
+    const fs::path soubor = folder_ / "skutecna.txt";
+    const fs::path odkaz = folder_ / "odkaz.txt";
+    writeFile(soubor, "old\n");
     fs::create_symlink(soubor, odkaz);
-    ulozTrasu(odkaz.string(), kTrasa);
+    ulozTrasu(odkaz.string(), kRoute);
     EXPECT_TRUE(fs::is_symlink(odkaz));
-    EXPECT_EQ(obsah(soubor), kTextTrasy);
+    EXPECT_EQ(contentOf(soubor), kRouteText);
 }
 
 TEST_F(SouborTrasy, NameThatIsAFolderFails) {
-    const fs::path cil = slozka_ / "slozka";
+    const fs::path cil = folder_ / "slozka";
     fs::create_directory(cil);
     ocekavejSelhani(cil, EISDIR, "je to složka");
     EXPECT_TRUE(fs::is_directory(cil));
 }
 
 TEST_F(SouborTrasy, MissingFolderFails) {
-    ocekavejSelhani(slozka_ / "neni" / "trasa.txt", ENOENT, "složka neexistuje");
+    ocekavejSelhani(folder_ / "neni" / "trasa.txt", ENOENT, "složka neexistuje");
 }
 
 TEST_F(SouborTrasy, FailedWriteLeavesTheOldFileWhole) {
-    const fs::path cil = slozka_ / "trasa.txt";
-    zapis(cil, "1 1\n");
+    const fs::path cil = folder_ / "trasa.txt";
+    writeFile(cil, "1 1\n");
     // Files may grow to 4 bytes only: the new route's text does not fit, even for root.
-    rlimit puvodni{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &puvodni), 0);
-    rlimit maly = puvodni;
-    maly.rlim_cur = 4;
-    const auto signal = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &maly), 0);
+    const test::FileSizeLimit limit(4);
     ocekavejSelhani(cil, EFBIG, "soubor by byl příliš velký");
-    ::setrlimit(RLIMIT_FSIZE, &puvodni);
-    std::signal(SIGXFSZ, signal);
 }
 
-TEST_F(SouborTrasy, FolderWithoutWritePermissionFails) {
+TEST_F(SouborTrasy, FolderWithoutWritePermissionRefusesANewFile) {
     if (::geteuid() == 0) GTEST_SKIP() << "root may write into any folder";
-    const fs::path cil = slozka_ / "trasa.txt";
-    zapis(cil, "1 1\n");
-    fs::permissions(slozka_, fs::perms::owner_write, fs::perm_options::remove);
-    ocekavejSelhani(cil, EACCES, "přístup odepřen");
+    fs::permissions(folder_, fs::perms::owner_write, fs::perm_options::remove);
+    ocekavejSelhani(folder_ / "trasa.txt", EACCES, "přístup odepřen");
+}
+
+// As `echo > trasa.txt` does: the file is writable, only no new file can be made beside it.
+TEST_F(SouborTrasy, FolderWithoutWritePermissionTakesTheRouteIntoTheExistingFile) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root may write into any folder";
+    const fs::path cil = folder_ / "trasa.txt";
+    writeFile(cil, "an older and much longer route file than the new one\n");
+    ASSERT_EQ(::chmod(cil.c_str(), 0620), 0);
+    const ino_t inode = test::statOf(cil).st_ino;
+    fs::permissions(folder_, fs::perms::owner_write, fs::perm_options::remove);
+    ulozTrasu(cil.string(), kRoute);
+    EXPECT_EQ(contentOf(cil), kRouteText);
+    EXPECT_EQ(test::statOf(cil).st_ino, inode);
+    EXPECT_EQ(modeOf(cil), mode_t(0620));
+    EXPECT_EQ(jmena(), std::set<std::string>{"trasa.txt"});
 }
 
 TEST_F(SouborTrasy, ReadOnlyRouteFileIsNotReplaced) {
     if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
-    const fs::path cil = slozka_ / "trasa.txt";
-    zapis(cil, "1 1\n");
+    const fs::path cil = folder_ / "trasa.txt";
+    writeFile(cil, "1 1\n");
     ASSERT_EQ(::chmod(cil.c_str(), 0444), 0);
     ocekavejSelhani(cil, EACCES, "přístup odepřen");
-    EXPECT_EQ(mod(cil), mode_t(0444));
+    EXPECT_EQ(modeOf(cil), mode_t(0444));
 }
 
 TEST_F(SouborTrasy, DanglingLinkStaysALinkAndItsFileIsCreated) {
-    const fs::path odkaz = slozka_ / "odkaz.txt";
+    const fs::path odkaz = folder_ / "odkaz.txt";
     fs::create_symlink("zatim-neni.txt", odkaz);
-    ulozTrasu(odkaz.string(), kTrasa);
+    ulozTrasu(odkaz.string(), kRoute);
     EXPECT_TRUE(fs::is_symlink(odkaz));
-    EXPECT_EQ(obsah(slozka_ / "zatim-neni.txt"), kTextTrasy);
+    EXPECT_EQ(contentOf(folder_ / "zatim-neni.txt"), kRouteText);
     EXPECT_EQ(jmena(), (std::set<std::string>{"odkaz.txt", "zatim-neni.txt"}));
 }
 
 TEST_F(SouborTrasy, NameNearTheSystemsLimitIsWritten) {
-    const fs::path cil = slozka_ / (std::string(250, 'd') + ".txt");
-    ulozTrasu(cil.string(), kTrasa);
-    EXPECT_EQ(obsah(cil), kTextTrasy);
+    const fs::path cil = folder_ / (std::string(250, 'd') + ".txt");
+    ulozTrasu(cil.string(), kRoute);
+    EXPECT_EQ(contentOf(cil), kRouteText);
     EXPECT_EQ(jmena().size(), 1u);
 }
 
 TEST_F(SouborTrasy, PipeIsWrittenIntoAndStaysAPipe) {
-    const fs::path roura = slozka_ / "roura";
+    const fs::path roura = folder_ / "roura";
     ASSERT_EQ(::mkfifo(roura.c_str(), 0600), 0);
     const int cteni = ::open(roura.c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(cteni, 0);
-    ulozTrasu(roura.string(), kTrasa);
+    ulozTrasu(roura.string(), kRoute);
     std::string precteno(64, '\0');
     const ssize_t n = ::read(cteni, precteno.data(), precteno.size());
     ::close(cteni);
     ASSERT_GT(n, 0);
     precteno.resize(std::size_t(n));
-    EXPECT_EQ(precteno, kTextTrasy);
+    EXPECT_EQ(precteno, kRouteText);
     EXPECT_TRUE(fs::is_fifo(roura));
 }
 
 TEST_F(SouborTrasy, PipeNobodyReadsFailsAtOnceAndStaysAPipe) {
-    const fs::path roura = slozka_ / "roura";
+    const fs::path roura = folder_ / "roura";
     ASSERT_EQ(::mkfifo(roura.c_str(), 0600), 0);
     try {
-        ulozTrasu(roura.string(), kTrasa);
+        ulozTrasu(roura.string(), kRoute);
         ADD_FAILURE() << "the route went into a pipe nobody reads";
     } catch (const EInOutError& e) {
         EXPECT_EQ(e.ErrorCode(), ENXIO);
@@ -222,16 +199,134 @@ TEST_F(SouborTrasy, PipeNobodyReadsFailsAtOnceAndStaysAPipe) {
     EXPECT_EQ(jmena(), std::set<std::string>{"roura"});
 }
 
+TEST_F(SouborTrasy, HardLinkStillSharesTheNewRoute) {
+    const fs::path cil = folder_ / "trasa.txt";
+    const fs::path druhy = folder_ / "druhy.txt";
+    writeFile(cil, "an older and much longer route file than the new one\n");
+    ASSERT_EQ(::chmod(cil.c_str(), 0640), 0);
+    fs::create_hard_link(cil, druhy);
+    const ino_t inode = test::statOf(cil).st_ino;
+    ulozTrasu(cil.string(), kRoute);
+    EXPECT_EQ(contentOf(cil), kRouteText);
+    EXPECT_EQ(contentOf(druhy), kRouteText);
+    EXPECT_EQ(test::statOf(cil).st_ino, inode);
+    EXPECT_EQ(test::statOf(cil).st_nlink, nlink_t(2));
+    EXPECT_EQ(modeOf(cil), mode_t(0640));
+    EXPECT_EQ(jmena(), (std::set<std::string>{"druhy.txt", "trasa.txt"}));
+}
+
+// Kept in memory before it is written in place, a large file is refused there; with one link it is
+// replaced as any other.
+TEST_F(SouborTrasy, LargeFileIsRefusedOnlyWhereItWouldBeWrittenInPlace) {
+    const fs::path cil = folder_ / "velky.txt";
+    writeFile(cil, "big\n");
+    fs::resize_file(cil, 5 << 20);
+    fs::create_hard_link(cil, folder_ / "druhy.txt");
+    ocekavejSelhani(cil, EFBIG, "soubor je příliš velký, aby se dal bezpečně přepsat");
+    EXPECT_EQ(fs::file_size(cil), 5u << 20);
+
+    fs::remove(folder_ / "druhy.txt");
+    ulozTrasu(cil.string(), kRoute);
+    EXPECT_EQ(contentOf(cil), kRouteText);
+}
+
+TEST_F(SouborTrasy, LinksInACircleFailAndStayLinks) {
+    fs::create_symlink("b.txt", folder_ / "a.txt");
+    fs::create_symlink("a.txt", folder_ / "b.txt");
+    ocekavejSelhani(folder_ / "a.txt", ELOOP, "odkazy vedou v kruhu");
+    EXPECT_TRUE(fs::is_symlink(folder_ / "a.txt"));
+    EXPECT_TRUE(fs::is_symlink(folder_ / "b.txt"));
+}
+
+// What makes the route file be written in place, for any user who runs the test.
+enum class InPlaceReason { HardLink, ReadOnlyFolder };
+
+void PrintTo(InPlaceReason reason, std::ostream* out) {
+    *out << (reason == InPlaceReason::HardLink ? "a second hard link" : "a folder without write permission");
+}
+
+class InPlaceWrite : public SouborTrasy, public testing::WithParamInterface<InPlaceReason> {};
+
+// The old content is put back when the disk fills up in the middle of the write.
+TEST_P(InPlaceWrite, FullDiskLeavesTheOldContent) {
+    const fs::path cil = folder_ / "trasa.txt";
+    const fs::path druhy = folder_ / "druhy.txt";
+    const std::string stary = "9 9\n8 8\n";
+    writeFile(cil, stary);
+    ASSERT_EQ(::chmod(cil.c_str(), 0664), 0);
+    if (GetParam() == InPlaceReason::HardLink) fs::create_hard_link(cil, druhy);
+    if (GetParam() == InPlaceReason::ReadOnlyFolder) {
+        if (::geteuid() == 0) GTEST_SKIP() << "root may write into any folder";
+        fs::permissions(folder_, fs::perms::owner_write, fs::perm_options::remove);
+    }
+    {
+        // The new route overwrites the old 8 bytes, then cannot grow the file.
+        const test::FileSizeLimit limit(stary.size());
+        ocekavejSelhani(cil, EFBIG, "soubor by byl příliš velký");
+    }
+    EXPECT_EQ(contentOf(cil), stary);
+    if (GetParam() == InPlaceReason::HardLink) {
+        EXPECT_EQ(contentOf(druhy), stary);
+    }
+    EXPECT_EQ(modeOf(cil), mode_t(0664));
+}
+
+INSTANTIATE_TEST_SUITE_P(Reasons, InPlaceWrite,
+                         testing::Values(InPlaceReason::HardLink, InPlaceReason::ReadOnlyFolder),
+                         [](const testing::TestParamInfo<InPlaceReason>& info) {
+                             return info.param == InPlaceReason::HardLink ? "HardLink" : "ReadOnlyFolder";
+                         });
+
+// The temporary file is made beside the target: one made anywhere else (the working folder, the
+// system's temporary folder) would fail to be renamed into a folder on another file system.
+class RouteOnAnotherFileSystem : public testing::TestWithParam<bool> {
+  protected:
+    void SetUp() override {
+        const char* kOtherRoot = "/dev/shm";
+        struct stat other {};
+        if (::stat(kOtherRoot, &other) != 0 || !S_ISDIR(other.st_mode) ||
+            ::access(kOtherRoot, W_OK | X_OK) != 0)
+            GTEST_SKIP() << kOtherRoot << " is not a folder this user can write into";
+        for (const fs::path& own : {fs::current_path(), fs::temp_directory_path()}) {
+            if (test::statOf(own).st_dev == other.st_dev)
+                GTEST_SKIP() << kOtherRoot << " is on the same file system as " << own;
+        }
+        std::string name = std::string(kOtherRoot) + "/trovanka-trasa-XXXXXX";
+        ASSERT_NE(::mkdtemp(name.data()), nullptr);
+        folder_ = name;
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        if (!folder_.empty()) fs::remove_all(folder_, ignored);
+    }
+    fs::path folder_;
+};
+
+TEST_P(RouteOnAnotherFileSystem, IsWrittenThroughATemporaryFileInTheSameFolder) {
+    const fs::path cil = folder_ / "trasa.txt";
+    if (GetParam()) writeFile(cil, "1 1\n");
+    ulozTrasu(cil.string(), kRoute);
+    EXPECT_EQ(contentOf(cil), kRouteText);
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder_)) names.insert(e.path().filename().string());
+    EXPECT_EQ(names, std::set<std::string>{"trasa.txt"});
+}
+
+INSTANTIATE_TEST_SUITE_P(NewAndExisting, RouteOnAnotherFileSystem, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "ExistingFile" : "NewFile";
+                         });
+
 // Devices are written into, never replaced by a file, whoever runs the test.
 TEST(SouborTrasyZarizeni, NullTakesTheRouteAndStaysADevice) {
-    ulozTrasu("/dev/null", kTrasa);
+    ulozTrasu("/dev/null", kRoute);
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
 }
 
 TEST(SouborTrasyZarizeni, FullDeviceSaysTheDiskIsFullAndStaysADevice) {
     if (!fs::is_character_file("/dev/full")) GTEST_SKIP() << "no /dev/full here";
     try {
-        ulozTrasu("/dev/full", kTrasa);
+        ulozTrasu("/dev/full", kRoute);
         ADD_FAILURE() << "a full device took the route";
     } catch (const EInOutError& e) {
         EXPECT_EQ(e.ErrorCode(), ENOSPC);
@@ -241,20 +336,20 @@ TEST(SouborTrasyZarizeni, FullDeviceSaysTheDiskIsFullAndStaysADevice) {
 }
 
 TEST_F(SouborTrasy, StejnySouborComparesTheFilesNotTheNames) {
-    const fs::path mapa = slozka_ / "mapa.txt";
-    const fs::path jina = slozka_ / "jina.txt";
-    zapis(mapa, "SC\n");
-    zapis(jina, "SC\n");
-    fs::create_hard_link(mapa, slozka_ / "tvrdy.txt");
-    fs::create_symlink(mapa, slozka_ / "odkaz.txt");
+    const fs::path mapa = folder_ / "mapa.txt";
+    const fs::path jina = folder_ / "jina.txt";
+    writeFile(mapa, "SC\n");
+    writeFile(jina, "SC\n");
+    fs::create_hard_link(mapa, folder_ / "tvrdy.txt");
+    fs::create_symlink(mapa, folder_ / "odkaz.txt");
     const std::string m = mapa.string();
     EXPECT_TRUE(stejnySoubor(m, m));
-    EXPECT_TRUE(stejnySoubor(m, (slozka_ / "." / "mapa.txt").string()));
-    EXPECT_TRUE(stejnySoubor(m, (slozka_ / "tvrdy.txt").string()));
-    EXPECT_TRUE(stejnySoubor((slozka_ / "odkaz.txt").string(), m));
+    EXPECT_TRUE(stejnySoubor(m, (folder_ / "." / "mapa.txt").string()));
+    EXPECT_TRUE(stejnySoubor(m, (folder_ / "tvrdy.txt").string()));
+    EXPECT_TRUE(stejnySoubor((folder_ / "odkaz.txt").string(), m));
     EXPECT_FALSE(stejnySoubor(m, jina.string()));
-    EXPECT_FALSE(stejnySoubor(m, (slozka_ / "neni.txt").string()));
-    EXPECT_FALSE(stejnySoubor((slozka_ / "neni.txt").string(), (slozka_ / "neni.txt").string()));
+    EXPECT_FALSE(stejnySoubor(m, (folder_ / "neni.txt").string()));
+    EXPECT_FALSE(stejnySoubor((folder_ / "neni.txt").string(), (folder_ / "neni.txt").string()));
 }
 
 }  // namespace

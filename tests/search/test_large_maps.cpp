@@ -1,0 +1,66 @@
+// Large maps whose fewest moves the plain search found once (tools/make-known-maps.sh remakes them): faults
+// that need room to show, such as a round's limit taken wrongly, show here.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "TestovaciMapa.h"
+#include "map/MapLoader.h"
+#include "platform/Canvas.h"
+
+namespace trovanka {
+namespace {
+
+const std::string kFolder = std::string(TROVANKA_TEST_DATA) + "/large";
+
+struct KnownMap {
+    std::string file;
+    std::optional<int> moves;
+};
+
+// The lines "file moves" or "file none" of the list; "#" starts a comment line.
+std::vector<KnownMap> knownMaps() {
+    std::vector<KnownMap> maps;
+    std::ifstream list(kFolder + "/known-moves.txt");
+    for (std::string line; std::getline(list, line);) {
+        if (line.empty() || line.front() == '#') continue;
+        std::istringstream fields(line);
+        KnownMap map;
+        std::string moves;
+        fields >> map.file >> moves;
+        if (moves != "none") map.moves = std::stoi(moves);
+        maps.push_back(map);
+    }
+    return maps;
+}
+
+class LargeMaps : public testing::TestWithParam<KnownMap> {};
+
+TEST_P(LargeMaps, GiveTheKnownNumberOfMoves) {
+    Canvas canvas(kMaxRozmer, kMaxRozmer);
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    Pole pole;
+    const Nacteni load = nactiMapu(
+        kFolder + "/" + GetParam().file, width, height, [&]() -> Canvas& { return canvas; }, pole);
+    ASSERT_EQ(load.vysledek, VysledekNacteni::Namalovano) << load.zprava;
+    EXPECT_TRUE(test::hledaniDava(pole, GetParam().moves));
+}
+
+TEST(LargeMapList, IsThere) {
+    EXPECT_FALSE(knownMaps().empty()) << kFolder << "/known-moves.txt";
+}
+
+INSTANTIATE_TEST_SUITE_P(Known, LargeMaps, testing::ValuesIn(knownMaps()), [](const auto& info) {
+    std::string name = info.param.file.substr(0, info.param.file.find('.'));
+    for (char& c : name)
+        if (c == '-') c = '_';
+    return name;
+});
+
+}  // namespace
+}  // namespace trovanka
