@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdlib>
 
 #include "search/Osa.h"
 
@@ -45,24 +46,50 @@ WallBound::WallBound(const Pole& pole, ExactAxis axis, int exactSpeed, int freeS
       exactSpeed_(exactSpeed),
       freeSpeed_(freeSpeed),
       velocities_(2 * exactSpeed + 1),
-      stand_(std::size_t(columns_) * std::size_t(words_)),
-      reached_(std::size_t(velocities_) * stand_.size()),
+      open_(std::size_t(velocities_) * std::size_t(columns_) * std::size_t(words_)),
+      reached_(open_.size()),
       latest_(reached_.size()),
       pending_(reached_.size()),
       mask_(reached_.size()),
       ones_(std::size_t(words_), ~std::uint64_t(0)),
-      isPending_(std::size_t(velocities_) * std::size_t(columns_)) {
+      isPending_(std::size_t(velocities_) * std::size_t(columns_)),
+      done_(isPending_.size()) {
     assert(words_ <= 4 && exactSpeed_ < 64 && freeSpeed_ < 64);
-    std::vector<std::uint64_t> goals(stand_.size());
+    const std::size_t w = std::size_t(words_);
+    std::vector<std::uint64_t> goals(std::size_t(columns_) * w);
+    std::vector<std::uint64_t> stand(goals.size());
     const std::vector<std::uint8_t>& cells = pole.cells();
-    const std::size_t height = std::size_t(pole.vyska());
+    const int height = pole.vyska();
     for (std::size_t i = 0; i < cells.size(); ++i) {
-        const std::size_t word = i / height * std::size_t(words_) + i % height / 64;
-        const std::uint64_t bit = std::uint64_t(1) << (i % height % 64);
+        const std::size_t word = i / std::size_t(height) * w + i % std::size_t(height) / 64;
+        const std::uint64_t bit = std::uint64_t(1) << (i % std::size_t(height) % 64);
         if (cells[i] == kCil) {
             goals[word] |= bit;
         } else if (cells[i] != kMimoCestu) {
-            stand_[word] |= bit;
+            stand[word] |= bit;
+        }
+    }
+    // A car holding velocity v > 0 at p along a line of n cells has come through p - v, ..., p - v(v+1)/2,
+    // so p >= 1 + v(v+1)/2; likewise p <= n - |v|(|v|+1)/2 for v < 0. No real state breaks this, so the
+    // relaxed car may keep to it too: every real route still maps to a relaxed one.
+    auto canHold = [](int p, int v, int n) {
+        const int run = std::abs(v) * (std::abs(v) + 1) / 2;
+        return v >= 0 ? p >= 1 + run : p <= n - run;
+    };
+    std::uint64_t heldRows[4];
+    for (int v = -exactSpeed_; v <= exactSpeed_; ++v) {
+        std::fill_n(heldRows, w, ~std::uint64_t(0));
+        if (axis_ == ExactAxis::Rows) {
+            std::fill_n(heldRows, w, 0);
+            for (int y = 1; y <= height; ++y) {
+                if (canHold(y, v, height))
+                    heldRows[std::size_t(y - 1) / 64] |= std::uint64_t(1) << ((y - 1) % 64);
+            }
+        }
+        for (std::size_t x = 0; x < std::size_t(columns_); ++x) {
+            if (axis_ == ExactAxis::Columns && !canHold(int(x) + 1, v, columns_)) continue;
+            std::uint64_t* open = &open_[slot(v, x) * w];
+            for (std::size_t k = 0; k < w; ++k) open[k] = stand[x * w + k] & heldRows[k];
         }
     }
     // The first layer: a goal cell needs no more moves, at every velocity.
@@ -117,13 +144,14 @@ void WallBound::setLimit(std::uint32_t limit) {
 
 void WallBound::touch(std::size_t target, const std::uint64_t* rows) {
     // Only rows the slot may still gain: most moves land where every bound is known already.
+    if (done_[target]) return;
     const std::size_t w = std::size_t(words_);
-    const std::uint64_t* stand = &stand_[target % std::size_t(columns_) * w];
+    const std::uint64_t* open = &open_[target * w];
     const std::uint64_t* reached = &reached_[target * w];
     std::uint64_t fresh[4];
     std::uint64_t any = 0;
     for (std::size_t k = 0; k < w; ++k) {
-        fresh[k] = rows[k] & stand[k] & ~reached[k];
+        fresh[k] = rows[k] & open[k] & ~reached[k];
         any |= fresh[k];
     }
     if (any == 0) return;
@@ -180,7 +208,12 @@ void WallBound::predecessorsByRows(int landed, std::size_t from, std::size_t to)
         for (std::size_t k = 0; k < w; ++k) fromOn[i * w + k] |= fromOn[(i + 1) * w + k];
     }
     std::uint64_t rows[4];
+    const int slowest = std::max(landed - 1, -exactSpeed_);
+    const int fastest = std::min(landed + 1, exactSpeed_);
     for (std::size_t i = 0; i < n; ++i) {
+        bool allDone = true;
+        for (int v = slowest; v <= fastest; ++v) allDone = allDone && done_[slot(v, lo + i)];
+        if (allDone) continue;
         std::uint64_t window[4];
         std::uint64_t any = 0;
         for (std::size_t k = 0; k < w; ++k) {
@@ -189,7 +222,7 @@ void WallBound::predecessorsByRows(int landed, std::size_t from, std::size_t to)
         }
         if (any == 0) continue;
         shiftRows(window, -landed, words_, rows);
-        for (int v = std::max(landed - 1, -exactSpeed_); v <= std::min(landed + 1, exactSpeed_); ++v) {
+        for (int v = slowest; v <= fastest; ++v) {
             touch(slot(v, lo + i), rows);
         }
     }
@@ -220,18 +253,20 @@ bool WallBound::nextLayer() {
     const std::size_t layerStart = changes_.size();
     for (const std::size_t s : pendingSlots_) {
         isPending_[s] = 0;
-        const std::size_t column = s % std::size_t(columns_);
         bool any = false;
+        std::uint64_t missing = 0;
         for (std::size_t k = 0; k < w; ++k) {
             const std::size_t at = s * w + k;
-            const std::uint64_t fresh = pending_[at] & stand_[column * w + k] & ~reached_[at];
+            const std::uint64_t fresh = pending_[at];
             pending_[at] = 0;
-            if (fresh == 0) continue;
             reached_[at] |= fresh;
+            missing |= open_[at] & ~reached_[at];
+            if (fresh == 0) continue;
             latest_[at] = fresh;
             changes_.push_back({std::uint32_t(at), fresh});
             any = true;
         }
+        if (missing == 0) done_[s] = 1;
         if (any) changedSlots_.push_back(s);
     }
     pendingSlots_.clear();

@@ -69,7 +69,8 @@ class WallBound {
     int exactSpeed_;
     int freeSpeed_;
     int velocities_;
-    std::vector<std::uint64_t> stand_;    // per column: the cells neither "X" nor a goal
+    // Per slot: the rows a state may stand on, neither "X" nor a goal, with a velocity a car can hold there.
+    std::vector<std::uint64_t> open_;
     std::vector<std::uint64_t> reached_;  // per slot: the rows whose bound is known (within the layers made)
     std::vector<std::uint64_t> latest_;   // per slot: the rows of the latest layer
     std::vector<std::uint64_t> pending_;  // per slot: the candidates for the next layer
@@ -78,6 +79,7 @@ class WallBound {
     std::vector<std::size_t> changedSlots_;  // the slots of the latest layer
     std::vector<std::size_t> pendingSlots_;
     std::vector<char> isPending_;
+    std::vector<char> done_;  // per slot: every open row has its bound
     std::vector<std::uint64_t> scratch_;
     std::vector<Change> changes_;           // every layer's rows, layer after layer
     std::vector<std::size_t> layerStarts_;  // where each layer begins in changes_
