@@ -65,7 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The bound of each state of "S.C" along the columns (speeds up to 1, a single row), the speed kept where it
 // helps: column 3 (the goal) 0 moves; column 2 at rest or at speed 1 one, at speed -1 two; column 1 at rest
-// or at speed 1 two, at speed -1 three.
+// two, at speed -1 three. Column 1 at speed 1 is no state a car can hold (it would have come from column 0):
+// it has no bound at all.
 TEST(WallBound, TheLimitMasksTheStatesWithinIt) {
     WallBound bound(test::poleZRadku({"S.C"}), Axis::Columns, 1, 0);
     auto within = [&](int velocity, std::size_t column) {
@@ -83,10 +84,11 @@ TEST(WallBound, TheLimitMasksTheStatesWithinIt) {
     bound.setLimit(2);
     EXPECT_TRUE(within(-1, 1));
     EXPECT_TRUE(within(0, 0));
-    EXPECT_TRUE(within(1, 0));
     EXPECT_FALSE(within(-1, 0));
+    EXPECT_FALSE(within(1, 0));
     bound.setLimit(3);
     EXPECT_TRUE(within(-1, 0));
+    EXPECT_FALSE(within(1, 0));
     // Down again: the masks follow a falling limit too.
     bound.setLimit(1);
     EXPECT_FALSE(within(0, 0));
