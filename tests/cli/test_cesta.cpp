@@ -13,10 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "map/MapLoader.h"
-#include "platform/Canvas.h"
 #include "search/NajdiCestu.h"
-#include "search/SouborTrasy.h"
 
 extern char** environ;
 
@@ -34,16 +31,8 @@ std::string obsah(const fs::path& p) {
     return s.str();
 }
 
-// The route the library finds on a map file, as the route file's text.
-std::string trasaMapy(const std::string& soubor) {
-    Canvas platno(kMaxRozmer, kMaxRozmer);
-    std::int32_t sirka = 0;
-    std::int32_t vyska = 0;
-    Pole pole;
-    nactiMapu(
-        soubor, sirka, vyska, [&]() -> Canvas& { return platno; }, pole);
-    return textTrasy(najdiCestu(pole).trasa);
-}
+// The shortest route of mapa-mala.txt (and of its LF copy), found by hand, as the route file's text.
+const std::string kTrasaMaleMapy = "2 2\n3 2\n5 3\n8 5\n12 6\n16 8\n19 9\n";
 
 struct Beh {
     int kod = -1;
@@ -128,6 +117,9 @@ INSTANTIATE_TEST_SUITE_P(
                                 "Cesta do cíle neexistuje!\n"},
                     PrikladBehu{"MissingMap", {"@/neni.txt"}, 2, "Vyskytla se chyba při čtení souboru!\n"},
                     PrikladBehu{"MapIsAFolder", {"@"}, 2, "Vyskytla se chyba při čtení souboru!\n"},
+                    // A read that fails after the map was opened is a map that cannot be read.
+                    PrikladBehu{
+                        "ReadErrorAfterOpening", {"/proc/self/mem"}, 2, "/proc/self/mem: I/O error 5\n"},
                     PrikladBehu{"MapTooLarge",
                                 {kData + "/search/prilis-siroka.txt"},
                                 2,
@@ -138,7 +130,7 @@ TEST_F(PrikazovaRadka, RouteGoesToStandardOutput) {
     const std::string mapa = kData + "/mapa-mala.txt";
     const Beh beh = spust({mapa});
     EXPECT_EQ(beh.kod, 0);
-    EXPECT_EQ(beh.vystup, trasaMapy(mapa));
+    EXPECT_EQ(beh.vystup, kTrasaMaleMapy);
     EXPECT_EQ(beh.chyby, "Cesta nalezena, počet tahů: 6.\n");
 }
 
@@ -149,7 +141,7 @@ TEST_F(PrikazovaRadka, RouteGoesToTheNamedFile) {
     EXPECT_EQ(beh.kod, 0);
     EXPECT_EQ(beh.vystup, "");
     EXPECT_EQ(beh.chyby, "Cesta nalezena, počet tahů: 6.\n");
-    EXPECT_EQ(obsah(trasa), trasaMapy(mapa));
+    EXPECT_EQ(obsah(trasa), kTrasaMaleMapy);
 }
 
 TEST_F(PrikazovaRadka, UnwritableRouteFails) {
@@ -184,7 +176,7 @@ TEST_F(PrikazovaRadka, HelpAndVersion) {
 
     const Beh verze = spust({"--version"});
     EXPECT_EQ(verze.kod, 0);
-    EXPECT_EQ(verze.vystup, "trovanka-cesta 1.0.0\n");
+    EXPECT_EQ(verze.vystup, "trovanka-cesta 1.1.0\n");
     EXPECT_EQ(verze.chyby, "");
 }
 
@@ -204,7 +196,7 @@ TEST_F(PrikazovaRadka, DoubleDashEndsTheOptions) {
     fs::copy_file(kData + "/mapa-mala.txt", mapa);
     const Beh beh = spust({"--", mapa.string()});
     EXPECT_EQ(beh.kod, 0);
-    EXPECT_EQ(beh.vystup, trasaMapy(mapa.string()));
+    EXPECT_EQ(beh.vystup, kTrasaMaleMapy);
 }
 
 }  // namespace
