@@ -2,8 +2,8 @@
 # and the manual pages. The programs' own install rules stand beside their targets (src/cli, src/window.cmake).
 
 # Where the project is published: the software centre's entry names it. Set these where the project lives.
-set(TROVANKA_HOMEPAGE "https://trovanka.example/" CACHE STRING "The project's home page")
-set(TROVANKA_APP_ID "example.trovanka.trovanka" CACHE STRING "The AppStream id, the home page's reversed name")
+set(TROVANKA_HOMEPAGE "https://trovanka.example.org/" CACHE STRING "The project's home page")
+set(TROVANKA_APP_ID "org.example.trovanka" CACHE STRING "The AppStream id, the home page's reversed name")
 set(TROVANKA_SCREENSHOT "${TROVANKA_HOMEPAGE}docs/trovanka.png")
 
 set(packaging_out ${PROJECT_BINARY_DIR}/packaging)
