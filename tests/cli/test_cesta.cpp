@@ -315,6 +315,17 @@ INSTANTIATE_TEST_SUITE_P(
         NectenaKontrola{"MapReadError", {"/proc/self/mem", "@/spatna.txt"}, "/proc/self/mem: I/O error 5\n"}),
     [](const auto& info) { return std::string(info.param.nazev); });
 
+TEST_F(PrikazovaRadka, CheckOfARouteWithoutReadPermission) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    const fs::path trasa = slozka_ / "trasa.txt";
+    std::ofstream(trasa) << "2 2\n";
+    fs::permissions(trasa, fs::perms::none);
+    const Beh beh = spust({"--check", kData + "/mapa-mala.txt", trasa.string()});
+    EXPECT_EQ(beh.kod, 2);
+    EXPECT_EQ(beh.vystup, "");
+    EXPECT_EQ(beh.chyby, "Soubor trasy nelze přečíst: přístup odepřen.\n");
+}
+
 TEST_F(PrikazovaRadka, CheckWantsAMapAndARouteAndPngAName) {
     const std::string mapa = kData + "/mapa-mala.txt";
     for (const std::vector<std::string>& argumenty : {std::vector<std::string>{"--check", mapa},
