@@ -140,6 +140,34 @@ TEST_F(PrikazovaRadka, RouteGoesToStandardOutput) {
     EXPECT_EQ(beh.chyby, "Cesta nalezena, počet tahů: 6.\n");
 }
 
+struct DiagonalTrack {
+    const char* file;   // in tests/data/search: one-cell corridors along the start's own diagonal x + y
+    const char* moves;  // the message's count
+    const char* route;  // the route file's text where only one shortest route exists, else nullptr
+};
+
+class DiagonalTracks : public PrikazovaRadka, public testing::WithParamInterface<DiagonalTrack> {};
+
+TEST_P(DiagonalTracks, AreDrivenAlongTheDiagonal) {
+    const Beh beh = spust({kData + "/search/" + GetParam().file});
+    EXPECT_EQ(beh.kod, 0);
+    EXPECT_EQ(beh.chyby, std::string("Cesta nalezena, počet tahů: ") + GetParam().moves + ".\n");
+    if (GetParam().route) {
+        EXPECT_EQ(beh.vystup, GetParam().route);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Corridors, DiagonalTracks,
+                         testing::Values(DiagonalTrack{"diagonal-2x2.txt", "1", "1 2\n2 1\n"},
+                                         DiagonalTrack{"diagonal-4x4.txt", "2", "1 4\n2 3\n4 1\n"},
+                                         DiagonalTrack{"diagonal-6x6.txt", "5", nullptr},
+                                         DiagonalTrack{"diagonal-30x30.txt", "9", nullptr}),
+                         [](const auto& info) {
+                             std::string name = info.param.file;
+                             name = name.substr(0, name.find('.'));
+                             return name.substr(name.find('-') + 1);
+                         });
+
 TEST_F(PrikazovaRadka, RouteGoesToTheNamedFile) {
     const std::string mapa = kData + "/mapa-mala-lf.txt";
     const fs::path trasa = slozka_ / "mapa-mala_trasa.txt";
