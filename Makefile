@@ -2,7 +2,7 @@
 BUILD   ?= build
 MAKEFLAGS += --no-print-directory
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
-PACKAGES = qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev cmake g++ make fonts-dejavu-core fonts-dejavu-extra
+PACKAGES = qt6-base-dev qt6-translations-l10n libgtest-dev libgmock-dev libbenchmark-dev cmake g++ make fonts-dejavu-core fonts-dejavu-extra
 
 # The sanitizer build (the core, the command line, the window and their tests), the fuzz build and their
 # tools. The tests' leak check unwinds each allocation fully, so that its one suppression can name the
@@ -19,8 +19,13 @@ PREFIX  ?= /usr/local
 SOAK_BUILD   ?= build-soak
 SOAK_MINUTES ?= 30
 SOAK_WORKERS ?= $(JOBS)
+# What building and checking the Debian package needs besides the build's own packages.
+PACKAGE_PACKAGES = dpkg-dev file desktop-file-utils appstream man-db groff-base
+VERSION = $$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' $(BUILD)/CMakeCache.txt)
+DEB = $(BUILD)/trovanka_$(VERSION)_$$(dpkg --print-architecture).deb
 
-.PHONY: all deps configure build run test test-unprivileged bench clean check fuzz-deps fuzz install install-check soak
+.PHONY: all deps configure build run test test-unprivileged bench clean check fuzz-deps fuzz install install-check \
+        soak package package-check package-install-check
 
 all: build
 
@@ -77,7 +82,7 @@ fuzz-deps:
 
 $(FUZZ_BUILD)/CMakeCache.txt: | fuzz-deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTROVANKA_FUZZ=ON \
-	  -DTROVANKA_GUI=OFF -DTROVANKA_TESTS=OFF -DTROVANKA_BENCH=OFF
+	  -DTROVANKA_GUI=OFF -DTROVANKA_CLI=OFF -DTROVANKA_TESTS=OFF -DTROVANKA_BENCH=OFF
 
 fuzz: fuzz-deps $(FUZZ_BUILD)/CMakeCache.txt
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
@@ -101,8 +106,20 @@ install-check: build
 	$(call apt-ensure,desktop-file-utils)
 	@stage=$$(mktemp -d) && trap 'rm -rf "$$stage"' EXIT && \
 	DESTDIR="$$stage" cmake --install $(BUILD) --prefix /usr/local > /dev/null && \
-	packaging/check-install.sh "$$stage" /usr/local \
-	  "$$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' $(BUILD)/CMakeCache.txt)"
+	packaging/check-install.sh "$$stage" /usr/local "$(VERSION)"
+
+# The Debian package $(BUILD)/trovanka_<version>_<arch>.deb, its dependencies worked out from the binaries.
+package: build
+	$(call apt-ensure,$(PACKAGE_PACKAGES))
+	cd $(BUILD) && cpack -G DEB
+
+# The package's fields, dependencies and files checked; the metainfo validated, the manual pages linted.
+package-check: package
+	packaging/check-package.sh $(DEB) $(VERSION)
+
+# The same, then (as root) installed with apt-get, run, removed, and nothing of it left.
+package-install-check: package
+	packaging/check-package.sh $(DEB) $(VERSION) --install
 
 clean:
 	rm -rf $(BUILD)

@@ -1,6 +1,39 @@
-# What a desktop needs besides the programs: the menu entry and the icon it names. The programs' own install
-# rules stand beside their targets (src/cli, src/window.cmake).
+# What a desktop needs besides the programs: the menu entry, the icons it names, the software centre's entry
+# and the manual pages. The programs' own install rules stand beside their targets (src/cli, src/window.cmake).
+
+# Where the project is published: the software centre's entry names it. Set these where the project lives.
+set(TROVANKA_HOMEPAGE "https://trovanka.example.org/" CACHE STRING "The project's home page")
+set(TROVANKA_APP_ID "org.example.trovanka" CACHE STRING "The AppStream id, the home page's reversed name")
+set(TROVANKA_SCREENSHOT "${TROVANKA_HOMEPAGE}docs/trovanka.png")
+
+set(packaging_out ${PROJECT_BINARY_DIR}/packaging)
+set(TROVANKA_METAINFO ${packaging_out}/${TROVANKA_APP_ID}.metainfo.xml)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/trovanka.metainfo.xml.in ${TROVANKA_METAINFO} @ONLY)
+
+# The manual pages, with the version filled in and compressed as Debian keeps them.
+find_program(GZIP gzip REQUIRED)
+set(man_pages)
+foreach(page trovanka trovanka-cesta)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/man/${page}.6.in ${packaging_out}/${page}.6 @ONLY)
+  add_custom_command(OUTPUT ${packaging_out}/${page}.6.gz
+    COMMAND ${GZIP} -9 -n -c ${packaging_out}/${page}.6 > ${packaging_out}/${page}.6.gz
+    DEPENDS ${packaging_out}/${page}.6 VERBATIM)
+  list(APPEND man_pages ${packaging_out}/${page}.6.gz)
+endforeach()
+add_custom_target(trovanka_man_pages ALL DEPENDS ${man_pages})
+install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+
 if(TROVANKA_GUI)
   install(FILES ${CMAKE_CURRENT_LIST_DIR}/trovanka.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-  install(FILES ${PROJECT_SOURCE_DIR}/data/trovanka.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps)
+  install(FILES ${TROVANKA_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+  # The window's own 32 x 32 icon, the same pixels in exact blocks at 64 to 256, and one scalable drawing.
+  set(icons ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
+  install(FILES ${PROJECT_SOURCE_DIR}/data/trovanka.png DESTINATION ${icons}/32x32/apps)
+  foreach(size 64 128 256)
+    install(FILES ${PROJECT_SOURCE_DIR}/data/icons/trovanka-${size}.png DESTINATION ${icons}/${size}x${size}/apps
+            RENAME trovanka.png)
+  endforeach()
+  install(FILES ${PROJECT_SOURCE_DIR}/data/icons/trovanka.svg DESTINATION ${icons}/scalable/apps)
 endif()
+
+include(${CMAKE_CURRENT_LIST_DIR}/package.cmake)

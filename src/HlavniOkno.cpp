@@ -14,6 +14,7 @@
 
 #include "map/MapColors.h"
 #include "map/MapLoader.h"
+#include "picture/RoutePicture.h"
 #include "platform/Glyphs.h"
 #include "platform/MessageBoxes.h"
 #include "platform/TApplication.h"
@@ -51,9 +52,6 @@ constexpr int kClientWidth = 476;
 constexpr int kClientHeight = 283;
 constexpr int kFrameLeft = 192;
 constexpr int kFrameTop = 107;
-
-// The route drawn over the map picture, in a colour that no map symbol has.
-const QColor kRouteColor(255, 0, 255);
 
 // What "Najdi cestu!" says after a load that was refused or failed, when there is no map to search.
 constexpr const char* kNoMapMessage = "Mapa není načtena.";
@@ -118,25 +116,10 @@ class WaitCursor {
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
-// Draws `route` as a line through the centres of its cells with a dot at each landing; cells are
-// cellWidth x cellHeight pixels, numbered from 1.
-TImage::Overlay routeOverlay(std::vector<Pozice> route, int cellWidth, int cellHeight) {
-    return [route = std::move(route), cellWidth, cellHeight](QPainter& painter) {
-        const auto centre = [&](const Pozice& p) {
-            return QPointF((p.x - 1) * cellWidth + cellWidth / 2.0,
-                           (p.y - 1) * cellHeight + cellHeight / 2.0);
-        };
-        const double dot = std::clamp(std::min(cellWidth, cellHeight) / 3.0, 1.5, 4.0);
-        painter.save();
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(kRouteColor, std::clamp(dot / 2.0, 1.0, 2.0)));
-        painter.setBrush(Qt::NoBrush);
-        for (std::size_t i = 1; i < route.size(); ++i)
-            painter.drawLine(centre(route[i - 1]), centre(route[i]));
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(kRouteColor);
-        for (const Pozice& p : route) painter.drawEllipse(centre(p), dot, dot);
-        painter.restore();
+// The route over the map picture; the command line's pictures draw it the same way.
+TImage::Overlay routeOverlay(std::vector<Pozice> route, int mapWidth, int mapHeight) {
+    return [route = std::move(route), mapWidth, mapHeight](QPainter& painter) {
+        drawRoute(painter, route, mapWidth, mapHeight);
     };
 }
 
@@ -301,7 +284,7 @@ void TForm1::najdicestuClick(QObject*) {
         case VysledekCesty::Nalezena:
             break;
     }
-    itrasa->setOverlay(routeOverlay(cesta.trasa, 255 / pole.sirka(), 255 / pole.vyska()));
+    itrasa->setOverlay(routeOverlay(cesta.trasa, pole.sirka(), pole.vyska()));
     const QString found = QString::fromStdString(zpravaCesty(cesta));
     // Files, not names, are compared: "folder/./mapa.txt" and a link to the map are the map too.
     if (stejnySoubor(systemName(soubortrasy), systemName(soubormapy))) {

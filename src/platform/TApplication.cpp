@@ -1,5 +1,7 @@
 #include "platform/TApplication.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QSettings>
 #include <QStyleFactory>
 #include <QWidget>
@@ -53,6 +55,10 @@ void TApplication::Initialize() {
     // One style on every desktop, so the window looks and measures the same everywhere.
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) setStyle(fusion);
     setWindowIcon(programIcon());
+    // The window's own texts are Czech already; Qt's dialogs speak the language the user's locale names.
+    if (qtTexts_.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(&qtTexts_);
 }
 
 void TApplication::adoptForm(std::unique_ptr<QWidget> form) {

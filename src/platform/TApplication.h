@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QString>
+#include <QTranslator>
 #include <exception>
 #include <future>
 #include <memory>
@@ -29,7 +30,8 @@ class TApplication : public QApplication {
     TApplication(int& argc, char** argv);
     ~TApplication() override;
 
-    // Completes the set-up: the widget style and the program's icon. Runs nothing of the program's.
+    // Completes the set-up: the widget style, the program's icon, and Qt's own texts (the dialogs' buttons
+    // and labels) in the user's language where Qt has them. Runs nothing of the program's.
     void Initialize();
 
     // Creates a window of class Form into `reference`; the first one created becomes the main window.
@@ -93,6 +95,7 @@ class TApplication : public QApplication {
     void adoptForm(std::unique_ptr<QWidget> form);
 
     QString title_;
+    QTranslator qtTexts_;
     QWidget* mainForm_ = nullptr;
     std::vector<std::unique_ptr<QWidget>> forms_;
 };

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "platform/Canvas.h"
+#include "platform/QtRaster.h"
 #include "platform/TShiftState.h"
 
 class QPainter;
@@ -43,11 +44,5 @@ class TImage : public QWidget {
     std::optional<trovanka::Canvas> canvas_;
     Overlay overlay_;
 };
-
-// The raster as a QImage of the same pixels.
-QImage toQImage(const Canvas& canvas);
-
-// A packed colour (red in the low byte) as a QColor.
-QColor toQColor(TColor color);
 
 }  // namespace trovanka

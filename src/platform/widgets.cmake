@@ -16,4 +16,4 @@ qt_add_library(trovanka_platform_qt STATIC
 set_target_properties(trovanka_platform_qt PROPERTIES AUTOMOC ON)
 # The icon and the glyph are XPM files, included as C arrays.
 target_include_directories(trovanka_platform_qt PRIVATE ${PROJECT_SOURCE_DIR}/data)
-target_link_libraries(trovanka_platform_qt PUBLIC trovanka_core Qt6::Widgets PRIVATE trovanka_warnings)
+target_link_libraries(trovanka_platform_qt PUBLIC trovanka_platform_gui Qt6::Widgets PRIVATE trovanka_warnings)

@@ -1,5 +1,5 @@
 // The route search's yardsticks, knowing nothing of it: a plain breadth-first search over every (cell,
-// velocity) state, which gives only the number of moves, and a check of a route against the move rules.
+// velocity) state, which gives only the number of moves, and the move-rule check of a route in words.
 // The tests, the benchmark and the fuzzers share them.
 #pragma once
 
@@ -13,6 +13,7 @@
 
 #include "search/Hledani.h"
 #include "search/Pole.h"
+#include "search/RouteRules.h"
 
 namespace trovanka::test {
 
@@ -87,33 +88,35 @@ inline std::string at(Pozice p) {
 }
 }  // namespace detail
 
-// Why `trasa` breaks the move rules on `pole` from `start`, or "" when it keeps them: it begins on the start
-// at velocity 0, each move changes the velocity by at most 1 per axis and not by (0, 0), each landing is on
-// the map and not "X", only the last landing is on "C".
+// Why `trasa` breaks the move rules on `pole` from `start`, or "" when it keeps them (checkRoute's rules), in
+// words for a failing test.
 inline std::string routeFault(const Pole& pole, Pozice start, const std::vector<Pozice>& trasa) {
-    if (trasa.empty()) return "the route is empty";
-    if (trasa.front() != start)
-        return "the route begins at " + detail::at(trasa.front()) + ", not on the start " + detail::at(start);
-    int vx = 0;
-    int vy = 0;
-    for (std::size_t k = 1; k < trasa.size(); ++k) {
-        const Pozice p = trasa[k];
-        const int nx = p.x - trasa[k - 1].x;
-        const int ny = p.y - trasa[k - 1].y;
-        const std::string move = "move " + std::to_string(k) + " to " + detail::at(p);
-        if (std::abs(nx - vx) > 1 || std::abs(ny - vy) > 1)
-            return move + " changes the velocity by more than 1";
-        if (nx == vx && ny == vy) return move + " keeps the velocity";
-        if (!pole.contains(p.x, p.y)) return move + " leaves the map";
-        if (pole(p.x, p.y) == kMimoCestu) return move + " lands on \"X\"";
-        if (pole(p.x, p.y) == kCil && k + 1 < trasa.size())
-            return move + " lands on \"C\" before the route ends";
-        vx = nx;
-        vy = ny;
+    const RouteVerdict verdict = checkRoute(pole, start, trasa);
+    const auto move = [&] {
+        return "move " + std::to_string(verdict.at) + " to " + detail::at(trasa[verdict.at]);
+    };
+    switch (verdict.broken) {
+        case RouteBreak::None:
+            return "";
+        case RouteBreak::Empty:
+            return "the route is empty";
+        case RouteBreak::NotFromStart:
+            return "the route begins at " + detail::at(trasa.front()) + ", not on the start " +
+                   detail::at(start);
+        case RouteBreak::ChangeTooLarge:
+            return move() + " changes the velocity by more than 1";
+        case RouteBreak::NoChange:
+            return move() + " keeps the velocity";
+        case RouteBreak::OffMap:
+            return move() + " leaves the map";
+        case RouteBreak::OnWall:
+            return move() + " lands on \"X\"";
+        case RouteBreak::GoalBeforeEnd:
+            return move() + " lands on \"C\" before the route ends";
+        case RouteBreak::EndsShortOfGoal:
+            return "the route ends on " + detail::at(trasa.back()) + ", which is no \"C\"";
     }
-    const Pozice end = trasa.back();
-    if (pole(end.x, end.y) != kCil) return "the route ends on " + detail::at(end) + ", which is no \"C\"";
-    return "";
+    return "an unknown rule is broken";
 }
 
 }  // namespace trovanka::test

@@ -1,0 +1,34 @@
+#include "search/RouteRules.h"
+
+#include <cstdlib>
+
+namespace trovanka {
+
+RouteVerdict checkRoute(const Pole& pole, Pozice start, const std::vector<Pozice>& route) {
+    if (route.empty()) return {RouteBreak::Empty};
+    if (route.front() != start) return {RouteBreak::NotFromStart};
+    int vx = 0;
+    int vy = 0;
+    for (std::size_t k = 1; k < route.size(); ++k) {
+        const Pozice p = route[k];
+        const int nx = p.x - route[k - 1].x;
+        const int ny = p.y - route[k - 1].y;
+        const int changeX = nx - vx;
+        const int changeY = ny - vy;
+        if (std::abs(changeX) > 1 || std::abs(changeY) > 1)
+            return {RouteBreak::ChangeTooLarge, k, changeX, changeY};
+        if (changeX == 0 && changeY == 0) return {RouteBreak::NoChange, k};
+        if (!pole.contains(p.x, p.y)) return {RouteBreak::OffMap, k};
+        if (pole(p.x, p.y) == kMimoCestu) return {RouteBreak::OnWall, k};
+        if (pole(p.x, p.y) == kCil && k + 1 < route.size()) return {RouteBreak::GoalBeforeEnd, k};
+        vx = nx;
+        vy = ny;
+    }
+    const Pozice end = route.back();
+    // A one-position route stands on the start, which is inside the map.
+    if (!pole.contains(end.x, end.y) || pole(end.x, end.y) != kCil)
+        return {RouteBreak::EndsShortOfGoal, route.size() - 1};
+    return {};
+}
+
+}  // namespace trovanka
