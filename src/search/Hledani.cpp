@@ -230,6 +230,12 @@ struct Projekce {
 // that meets within its limit has found a shortest route; a side that runs dry without having dropped a
 // state proves there is none; otherwise the limit grows and the search starts again. Where the bounds drop
 // too little to pay for repeated rounds (winding tracks), the next round has no limit.
+//
+// Once the bounds along the axes alone have cost as many states as the map has cells, the forward side
+// also drops the states that the bounds that see the walls (WallBound, one exact along each axis) put over
+// the limit. Each of these bounds is at most the true number of moves, so the largest of them is too, and a
+// round still drops only states that no route within its limit passes. A state whose wall bound is
+// infinite no limit keeps, so its drop does not stop a dry side from proving that there is no route.
 template <std::size_t W>
 class ObousmerneHledani {
   public:

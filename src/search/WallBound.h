@@ -4,13 +4,16 @@
 // moves at a time, and kept as bit sets of rows per column and velocity, so that the search can mask whole
 // lines of states with it.
 //
-// Why it never says more than the true number of moves: map a real state (x, y, vx, vy) to (x, y, vx)
-// when the columns follow the rule exactly. A real move changes vx by -1, 0 or +1 and lands on
-// (x + vx', y + vy') with |vy'| at most the row axis' top speed (a faster car has been off the map, which
-// ends a branch), on a cell of the map that is not "X"; the relaxed car may make the same move, since it
-// may change vx so and land on any such cell within that many rows. Only the landing cell is tested by
-// both. So every real route from a state is a relaxed route of as many moves, and the relaxed minimum is
-// at most the real one. Moves off the map are no relaxed moves either: they end a real branch too.
+// Why it never says more than the true number of moves (columns exact; rows exact is the same with the
+// axes swapped): map a real state (x, y, vx, vy) to (x, y, vx). A real move changes vx by -1, 0 or +1 and
+// lands on (x + vx', y + vy') with |vy'| at most the row axis' top speed (a faster car has been off the
+// map, which ends a branch). The relaxed car may make the same move: it may change vx so (or keep it, which
+// the real car may not, and which only adds moves) and land on any cell within that many rows. Both test
+// only the landing cell: it must be on the map and not "X", a goal ends the route, and the cells a move
+// passes over count for neither, so a fast move jumps a wall in both. A landing off the map ends a real
+// branch and is no relaxed move at all. The relaxed car stands only where a real car can hold its velocity
+// (see the open rows below), and every real state is such a place. So every real route from a state maps
+// to a relaxed route of as many moves, and the relaxed minimum is at most the real one.
 #pragma once
 
 #include <cstddef>
