@@ -295,7 +295,7 @@ class ObousmerneHledani {
             // Another round with a limit while rounds are cheap or the bounds drop most of what they meet.
             const bool sMezi = navstivenoVKole < kLevneKolo || pocetProrezanych_ >= 2 * navstivenoVKole;
             std::uint32_t dalsiMez =
-                sMezi ? std::max(odhad_ + 2 * (mez - odhad_) + 1, mez + mez / kKrokMeze) : kBezMeze;
+                sMezi ? std::max(odhad_ + 2 * (mez - odhad_) + 1, mez + mez / kLimitStepDivisor) : kBezMeze;
             if (konec == Konec::Setkani) {
                 std::vector<Pozice> trasa = sestavTrasu();
                 const std::uint32_t tahu = std::uint32_t(trasa.size() - 1);
@@ -324,7 +324,7 @@ class ObousmerneHledani {
   private:
     // The least step of the limit from round to round, as a share of the limit: on winding maps a round
     // just short of the shortest route costs nearly as much as one just beyond it.
-    static constexpr std::uint32_t kKrokMeze = 16;
+    static constexpr std::uint32_t kLimitStepDivisor = 16;
     enum class Konec { Setkani, VpredVyschlo, VzadVyschlo, OverBudget };
 
     // A round that visits fewer states than this costs a few milliseconds at most.

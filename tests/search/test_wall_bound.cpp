@@ -41,7 +41,7 @@ TEST_P(HandBounds, FromTheStartAtRest) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Priklady, HandBounds,
+    Examples, HandBounds,
     testing::Values(
         // The relaxed car may keep its speed (the real one needs 3 moves here, braking on the middle cell).
         HandBound{"KeepingTheSpeedAlongTheColumns", {"S.C"}, Axis::Columns, 1, 0, 2},
