@@ -281,14 +281,26 @@ class ObousmerneHledani {
 
     VysledekHledani hledej() {
         VysledekHledani vysledek;
+        // The largest limit of a round so far, short of no limit.
+        std::uint32_t lastLimit = odhad_;
         for (std::uint32_t mez = odhad_; mez < kNedosazitelne;) {
+            if (mez != kBezMeze) lastLimit = std::max(lastLimit, mez);
             const std::uint64_t navstivenoPred = navstiveno_;
             const Konec konec = kolo(mez);
             if (konec == Konec::OverBudget) {
                 // The bounds along the axes alone have cost enough: from now on the walls bound as well.
                 addWallBounds();
                 linie_.vyprazdni();
-                mez = odhad_;
+                // Where they raise the start's bound but little above the limits reached already (rooms
+                // joined by doors), they drop too little to pay for their masks on every move: the search
+                // goes on as it was, the start's bound raised.
+                if (odhad_ < kNedosazitelne && odhad_ < lastLimit + std::max(2u, lastLimit / 4)) {
+                    columnBound_.reset();
+                    rowBound_.reset();
+                    mez = std::max(mez, odhad_);
+                } else {
+                    mez = odhad_;
+                }
                 continue;
             }
             const std::uint64_t navstivenoVKole = navstiveno_ - navstivenoPred;
@@ -333,6 +345,7 @@ class ObousmerneHledani {
     // Computes the bounds that see the walls, exact along the columns and along the rows, and raises the
     // start's bound to theirs.
     void addWallBounds() {
+        wallsTried_ = true;
         const int columnSpeed = nejvetsiRychlost(osaX_);
         columnBound_.emplace(pole_, WallBound::ExactAxis::Columns, columnSpeed, vmax_);
         rowBound_.emplace(pole_, WallBound::ExactAxis::Rows, vmax_, columnSpeed);
@@ -438,7 +451,7 @@ class ObousmerneHledani {
             // budget before the bounds that see the walls are computed: on open maps the former end the
             // search sooner than the latter could be computed.
             // Without a wall the bounds along the axes know nearly all that these could.
-            if (!columnBound_ && hasWalls_ && navstiveno_ > pole_.cells().size()) return Konec::OverBudget;
+            if (!wallsTried_ && hasWalls_ && navstiveno_ > pole_.cells().size()) return Konec::OverBudget;
             if (vpred_.stavu == 0) return Konec::VpredVyschlo;
             if (vzad_.stavu == 0) return Konec::VzadVyschlo;
             const bool setkani = vpred_.stavu <= vzad_.stavu ? rozvinVpred(++hloubkaVpred, mez)
@@ -661,6 +674,7 @@ class ObousmerneHledani {
     std::optional<WallBound> columnBound_;
     std::optional<WallBound> rowBound_;
     bool hasWalls_ = false;  // whether any cell is "X"
+    bool wallsTried_ = false;
     // Lower bounds per axis pair: moves to a goal column or row, and from the start's column or row.
     std::vector<std::uint32_t> doCileX_;
     std::vector<std::uint32_t> odStartuX_;
