@@ -49,15 +49,15 @@ std::string withoutCr(std::string_view line) {
 
 TColor colourAfter(std::uint8_t symbol, TColor brush) {
     switch (symbol) {
-        case kCesta:
+        case kPath:
             return rgb(0, 128, 0);
-        case kBezpecnaCesta:
+        case kSafePath:
             return rgb(0, 255, 0);
-        case kCil:
+        case kGoal:
             return rgb(255, 0, 0);
         case kStart:
             return rgb(0, 0, 255);
-        case kMimoCestu:
+        case kOffPath:
             return rgb(0, 0, 0);
         default:
             return brush;
@@ -127,9 +127,8 @@ void checkPainting(const ExpectedMap& expected, const Pole& pole, const Canvas& 
     for (int row = 1; row <= vyska && !fault.any(); ++row) {
         const std::string text = withoutCr(expected.lines[std::size_t(row - 1)]);
         for (int column = 1; column <= sirka && !fault.any(); ++column) {
-            const std::uint8_t symbol = std::size_t(column) <= text.size()
-                                            ? std::uint8_t(text[std::size_t(column - 1)])
-                                            : kBezVyznamu;
+            const std::uint8_t symbol =
+                std::size_t(column) <= text.size() ? std::uint8_t(text[std::size_t(column - 1)]) : kNoMeaning;
             fault(pole(column, row) != symbol, "grid cell (", std::dec, column, ", ", row, ") holds ",
                   int(pole(column, row)), " instead of ", int(symbol));
             brush = colourAfter(symbol, brush);

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "search/Pole.h"
+#include "map/Pole.h"
 
 namespace trovanka::fuzz {
 

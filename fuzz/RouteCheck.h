@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "map/Pole.h"
 #include "search/Hledani.h"
-#include "search/Pole.h"
 
 namespace trovanka::fuzz {
 

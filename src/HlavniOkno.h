@@ -5,6 +5,7 @@
 #include <QString>
 #include <cstdint>
 
+#include "map/Pole.h"
 #include "platform/TButton.h"
 #include "platform/TFileDialog.h"
 #include "platform/TForm.h"
@@ -14,7 +15,6 @@
 #include "platform/TShiftState.h"
 #include "platform/TStaticText.h"
 #include "platform/TextFile.h"
-#include "search/Pole.h"
 
 namespace trovanka {
 

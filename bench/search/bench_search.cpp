@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "support/PlneHledani.h"
 #include "map/MapLoader.h"
 #include "platform/Canvas.h"
 #include "search/Hledani.h"
+#include "support/PlneHledani.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ std::optional<Mapa> nactiSoubor(const std::filesystem::path& soubor) {
 }
 
 // A 255 x 255 map of path cells with the start and goals placed by the caller.
-Mapa otevrena(const std::string& nazev, std::uint8_t vypln = kCesta) {
+Mapa otevrena(const std::string& nazev, std::uint8_t vypln = kPath) {
     Mapa m{nazev, {}, {}};
     m.pole.reset(kMaxRozmer, kMaxRozmer);
     for (int x = 1; x <= kMaxRozmer; ++x) {
@@ -70,9 +70,9 @@ void obdelnik(Pole& pole, int x0, int y0, int x1, int y1, std::uint8_t znak) {
 // The goal in the middle of an open map, walled in 25 cells thick; the start in a corner.
 Mapa zazdenyCil() {
     Mapa m = otevrena("gen-zazdeny-cil");
-    obdelnik(m.pole, 100, 100, 156, 156, kMimoCestu);
-    obdelnik(m.pole, 125, 125, 131, 131, kCesta);
-    obdelnik(m.pole, 127, 127, 129, 129, kCil);
+    obdelnik(m.pole, 100, 100, 156, 156, kOffPath);
+    obdelnik(m.pole, 125, 125, 131, 131, kPath);
+    obdelnik(m.pole, 127, 127, 129, 129, kGoal);
     m.start = {1, 1};
     m.pole.set(1, 1, kStart);
     return m;
@@ -82,9 +82,9 @@ Mapa zazdenyCil() {
 // large region to fill before either runs dry.
 Mapa velkaKlec() {
     Mapa m = otevrena("gen-velka-klec");
-    obdelnik(m.pole, 30, 30, 225, 225, kMimoCestu);
-    obdelnik(m.pole, 55, 55, 200, 200, kCesta);
-    m.pole.set(128, 128, kCil);
+    obdelnik(m.pole, 30, 30, 225, 225, kOffPath);
+    obdelnik(m.pole, 55, 55, 200, 200, kPath);
+    m.pole.set(128, 128, kGoal);
     m.start = {1, 1};
     m.pole.set(1, 1, kStart);
     return m;
@@ -95,24 +95,24 @@ Mapa sikmaZed() {
     Mapa m = otevrena("gen-sikma-zed");
     for (int x = 1; x <= kMaxRozmer; ++x) {
         for (int y = 1; y <= kMaxRozmer; ++y) {
-            if (x + y >= 240 && x + y < 272) m.pole.set(x, y, kMimoCestu);
+            if (x + y >= 240 && x + y < 272) m.pole.set(x, y, kOffPath);
         }
     }
     m.start = {1, 1};
     m.pole.set(1, 1, kStart);
-    m.pole.set(kMaxRozmer, kMaxRozmer, kCil);
+    m.pole.set(kMaxRozmer, kMaxRozmer, kGoal);
     return m;
 }
 
 // A maze of corridors one cell wide between walls one cell thick (depth-first carving, fixed seed).
 Mapa bludiste() {
-    Mapa m = otevrena("gen-bludiste", kMimoCestu);
+    Mapa m = otevrena("gen-bludiste", kOffPath);
     const int n = (kMaxRozmer - 1) / 2;  // rooms at even columns and rows 2 .. 254
     std::vector<char> navstiven(std::size_t(n * n), 0);
     std::mt19937 gen(20240601);
     std::vector<std::pair<int, int>> zasobnik{{0, 0}};
     navstiven[0] = 1;
-    m.pole.set(2, 2, kCesta);
+    m.pole.set(2, 2, kPath);
     const int smery[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
     while (!zasobnik.empty()) {
         const auto [i, j] = zasobnik.back();
@@ -131,20 +131,20 @@ Mapa bludiste() {
         const int a = i + smery[s][0];
         const int b = j + smery[s][1];
         navstiven[std::size_t(a * n + b)] = 1;
-        m.pole.set(2 + 2 * i + smery[s][0], 2 + 2 * j + smery[s][1], kCesta);
-        m.pole.set(2 + 2 * a, 2 + 2 * b, kCesta);
+        m.pole.set(2 + 2 * i + smery[s][0], 2 + 2 * j + smery[s][1], kPath);
+        m.pole.set(2 + 2 * a, 2 + 2 * b, kPath);
         zasobnik.push_back({a, b});
     }
     m.start = {2, 2};
     m.pole.set(2, 2, kStart);
-    m.pole.set(2 * n, 2 * n, kCil);
+    m.pole.set(2 * n, 2 * n, kGoal);
     return m;
 }
 
 // The start at the left edge, a whole column of goals at the right edge.
 Mapa dalekyCil() {
     Mapa m = otevrena("gen-daleky-cil");
-    obdelnik(m.pole, kMaxRozmer, 1, kMaxRozmer, kMaxRozmer, kCil);
+    obdelnik(m.pole, kMaxRozmer, 1, kMaxRozmer, kMaxRozmer, kGoal);
     m.start = {1, 128};
     m.pole.set(1, 128, kStart);
     return m;
@@ -153,7 +153,7 @@ Mapa dalekyCil() {
 // Every cell a start; the search starts from the first, the goal is in the far corner.
 Mapa mnohoStartu() {
     Mapa m = otevrena("gen-mnoho-startu", kStart);
-    m.pole.set(kMaxRozmer, kMaxRozmer, kCil);
+    m.pole.set(kMaxRozmer, kMaxRozmer, kGoal);
     m.start = {1, 1};
     return m;
 }
@@ -162,8 +162,8 @@ Mapa mnohoStartu() {
 // either runs dry.
 Mapa rozdelena() {
     Mapa m = otevrena("gen-rozdelena");
-    obdelnik(m.pole, 113, 1, 142, kMaxRozmer, kMimoCestu);
-    obdelnik(m.pole, kMaxRozmer, 1, kMaxRozmer, kMaxRozmer, kCil);
+    obdelnik(m.pole, 113, 1, 142, kMaxRozmer, kOffPath);
+    obdelnik(m.pole, kMaxRozmer, 1, kMaxRozmer, kMaxRozmer, kGoal);
     m.start = {1, 128};
     m.pole.set(1, 128, kStart);
     return m;

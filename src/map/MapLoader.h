@@ -7,9 +7,9 @@
 #include <functional>
 #include <string>
 
+#include "map/Pole.h"
 #include "platform/Canvas.h"
 #include "platform/TextFile.h"
-#include "search/Pole.h"
 
 namespace trovanka {
 

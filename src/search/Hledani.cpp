@@ -203,13 +203,13 @@ struct Projekce {
         const std::vector<std::uint8_t>& bunky = pole.cells();
         const std::size_t vyska = std::size_t(pole.vyska());
         for (std::size_t i = 0; i < bunky.size(); ++i) {
-            if (bunky[i] == kMimoCestu) continue;
+            if (bunky[i] == kOffPath) continue;
             const std::size_t x = i / vyska + 1;
             const std::size_t y = i % vyska + 1;
             const std::size_t soucet = x + y - 2;
             const std::size_t rozdil = x - 1 + vyska - y;
             volneSloupce[x] = volneRadky[y] = volneSouctu[soucet] = volneRozdilu[rozdil] = 1;
-            if (bunky[i] == kCil)
+            if (bunky[i] == kGoal)
                 ciloveSloupce[x] = ciloveRadky[y] = ciloveSouctu[soucet] = ciloveRozdilu[rozdil] = 1;
         }
     }
@@ -259,9 +259,9 @@ class ObousmerneHledani {
         const std::vector<std::uint8_t>& bunky = pole.cells();
         const std::size_t vyska = std::size_t(pole.vyska());
         for (std::size_t i = 0; i < bunky.size(); ++i) {
-            if (bunky[i] == kMimoCestu) hasWalls_ = true;
-            if (bunky[i] != kMimoCestu) nastavBit(volne_[i / vyska], int(i % vyska));
-            if (bunky[i] == kCil) nastavBit(cilove_[i / vyska], int(i % vyska));
+            if (bunky[i] == kOffPath) hasWalls_ = true;
+            if (bunky[i] != kOffPath) nastavBit(volne_[i / vyska], int(i % vyska));
+            if (bunky[i] == kGoal) nastavBit(cilove_[i / vyska], int(i % vyska));
         }
         for (const RadekParu& p : radkyParu_) nastavBit(mozne_[p.rychlost], p.radek);
         for (int x = 1; x <= pole.sirka(); ++x) {
@@ -738,8 +738,8 @@ std::optional<Pozice> najdiStart(const Pole& pole) {
 }
 
 VysledekHledani hledej(const Pole& pole, Pozice start) {
-    if (!pole.contains(start.x, start.y) || pole(start.x, start.y) == kMimoCestu) return {};
-    if (pole(start.x, start.y) == kCil) return {{start}, 1};
+    if (!pole.contains(start.x, start.y) || pole(start.x, start.y) == kOffPath) return {};
+    if (pole(start.x, start.y) == kGoal) return {{start}, 1};
     // A column's rows as bits: one word for every 64 rows.
     switch ((pole.vyska() + 63) / 64) {
         case 1:

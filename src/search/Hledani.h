@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "search/Pole.h"
+#include "map/Pole.h"
 
 namespace trovanka {
 

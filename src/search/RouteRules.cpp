@@ -19,14 +19,14 @@ RouteVerdict checkRoute(const Pole& pole, Pozice start, const std::vector<Pozice
             return {RouteBreak::ChangeTooLarge, k, changeX, changeY};
         if (changeX == 0 && changeY == 0) return {RouteBreak::NoChange, k};
         if (!pole.contains(p.x, p.y)) return {RouteBreak::OffMap, k};
-        if (pole(p.x, p.y) == kMimoCestu) return {RouteBreak::OnWall, k};
-        if (pole(p.x, p.y) == kCil && k + 1 < route.size()) return {RouteBreak::GoalBeforeEnd, k};
+        if (pole(p.x, p.y) == kOffPath) return {RouteBreak::OnWall, k};
+        if (pole(p.x, p.y) == kGoal && k + 1 < route.size()) return {RouteBreak::GoalBeforeEnd, k};
         vx = nx;
         vy = ny;
     }
     const Pozice end = route.back();
     // A one-position route stands on the start, which is inside the map.
-    if (!pole.contains(end.x, end.y) || pole(end.x, end.y) != kCil)
+    if (!pole.contains(end.x, end.y) || pole(end.x, end.y) != kGoal)
         return {RouteBreak::EndsShortOfGoal, route.size() - 1};
     return {};
 }

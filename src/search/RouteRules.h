@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "map/Pole.h"
 #include "search/Hledani.h"
-#include "search/Pole.h"
 
 namespace trovanka {
 

@@ -63,9 +63,9 @@ WallBound::WallBound(const Pole& pole, ExactAxis axis, int exactSpeed, int freeS
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const std::size_t word = i / std::size_t(height) * w + i % std::size_t(height) / 64;
         const std::uint64_t bit = std::uint64_t(1) << (i % std::size_t(height) % 64);
-        if (cells[i] == kCil) {
+        if (cells[i] == kGoal) {
             goals[word] |= bit;
-        } else if (cells[i] != kMimoCestu) {
+        } else if (cells[i] != kOffPath) {
             stand[word] |= bit;
         }
     }

@@ -20,7 +20,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "search/Pole.h"
+#include "map/Pole.h"
 
 namespace trovanka {
 

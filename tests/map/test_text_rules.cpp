@@ -118,7 +118,7 @@ TEST_P(TextRules, LoadFillsGridWithFirstSirkaCharactersOfEachLine) {
     ASSERT_EQ(okno.pole.vyska(), c.vyska);
     for (int row = 1; row <= c.vyska; ++row) {
         std::string expected = c.lines[std::size_t(row) - 1];
-        expected.resize(std::size_t(c.sirka), char(kBezVyznamu));
+        expected.resize(std::size_t(c.sirka), char(kNoMeaning));
         EXPECT_EQ(gridRow(okno.pole, row), expected) << "row " << row;
     }
 }

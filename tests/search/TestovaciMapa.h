@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "map/Pole.h"
 #include "search/Hledani.h"
-#include "search/Pole.h"
 #include "support/PlneHledani.h"
 
 namespace trovanka::test {

@@ -134,9 +134,9 @@ Pole corridorMap(const Corridor& c) {
     pole.reset(c.side, c.side);
     for (int x = 1; x <= c.side; ++x)
         for (int y = 1; y <= c.side; ++y)
-            pole.set(x, y, (c.antiDiagonal ? x + y == c.side + 1 : x == y) ? kCesta : kMimoCestu);
+            pole.set(x, y, (c.antiDiagonal ? x + y == c.side + 1 : x == y) ? kPath : kOffPath);
     pole.set(1, c.antiDiagonal ? c.side : 1, kStart);
-    pole.set(c.side, c.antiDiagonal ? 1 : c.side, kCil);
+    pole.set(c.side, c.antiDiagonal ? 1 : c.side, kGoal);
     return pole;
 }
 
@@ -181,7 +181,7 @@ Pole nahodnaMapa(std::uint32_t seed, int sirka, int vyska, double zdi) {
     for (int x = 1; x <= sirka; ++x) {
         for (int y = 1; y <= vyska; ++y) {
             const double r = los(gen);
-            pole.set(x, y, r < zdi ? kMimoCestu : r < zdi + 0.03 ? kCil : kCesta);
+            pole.set(x, y, r < zdi ? kOffPath : r < zdi + 0.03 ? kGoal : kPath);
         }
     }
     pole.set(std::uniform_int_distribution<int>(1, sirka)(gen),
@@ -239,13 +239,13 @@ TEST(Hledej, DiagonalWallsAgreeWithThePlainSearch) {
             for (int x = 1; x <= kStrana; ++x) {
                 for (int y = 1; y <= kStrana; ++y) {
                     const int d = soucet ? x + y - kStrana - 1 : x - y;
-                    pole.set(x, y, d >= 0 && d < tloustka ? kMimoCestu : kCesta);
+                    pole.set(x, y, d >= 0 && d < tloustka ? kOffPath : kPath);
                 }
             }
             const Pozice start = soucet ? Pozice{1, 1} : Pozice{1, kStrana};
             const Pozice cil = soucet ? Pozice{kStrana, kStrana} : Pozice{kStrana, 1};
             pole.set(start.x, start.y, kStart);
-            pole.set(cil.x, cil.y, kCil);
+            pole.set(cil.x, cil.y, kGoal);
             const VysledekHledani vysledek = hledej(pole, start);
             const test::VysledekPlnehoHledani plne = test::plneHledani(pole, start);
             SCOPED_TRACE(std::string(soucet ? "x + y" : "x - y") + ", thickness " + std::to_string(tloustka));

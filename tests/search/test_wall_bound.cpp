@@ -131,11 +131,11 @@ Pole walledMap(std::mt19937& random, int width, int height) {
                 wall = wall || (inWall && !gap);
             }
             if (shape == 2) wall = draw(random) < density;
-            pole.set(x, y, wall ? kMimoCestu : kCesta);
+            pole.set(x, y, wall ? kOffPath : kPath);
         }
     }
     for (int goals = 1 + int(random() % 2); goals > 0; --goals)
-        pole.set(1 + int(random() % unsigned(width)), 1 + int(random() % unsigned(height)), kCil);
+        pole.set(1 + int(random() % unsigned(width)), 1 + int(random() % unsigned(height)), kGoal);
     pole.set(1 + int(random() % unsigned(width)), 1 + int(random() % unsigned(height)), kStart);
     return pole;
 }

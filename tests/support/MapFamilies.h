@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "search/Pole.h"
+#include "map/Pole.h"
 
 namespace trovanka::test {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "map/Pole.h"
 #include "search/Hledani.h"
-#include "search/Pole.h"
 #include "search/RouteRules.h"
 
 namespace trovanka::test {
@@ -25,8 +25,8 @@ struct VysledekPlnehoHledani {
 // The fewest moves from `start` (velocity 0) to any "C", searching every state level by level.
 inline VysledekPlnehoHledani plneHledani(const Pole& pole, Pozice start) {
     VysledekPlnehoHledani vysledek;
-    if (!pole.contains(start.x, start.y) || pole(start.x, start.y) == kMimoCestu) return vysledek;
-    if (pole(start.x, start.y) == kCil) {
+    if (!pole.contains(start.x, start.y) || pole(start.x, start.y) == kOffPath) return vysledek;
+    if (pole(start.x, start.y) == kGoal) {
         vysledek.tahu = 0;
         return vysledek;
     }
@@ -64,8 +64,8 @@ inline VysledekPlnehoHledani plneHledani(const Pole& pole, Pozice start) {
                 const Stav n{s.x + s.vx + dx, s.y + s.vy + dy, s.vx + dx, s.vy + dy};
                 if (!pole.contains(n.x, n.y)) continue;
                 const std::uint8_t bunka = pole(n.x, n.y);
-                if (bunka == kMimoCestu) continue;
-                if (bunka == kCil) {
+                if (bunka == kOffPath) continue;
+                if (bunka == kGoal) {
                     vysledek.tahu = tahu;
                     return vysledek;
                 }

@@ -1,4 +1,4 @@
-#include "search/Pole.h"
+#include "map/Pole.h"
 
 namespace trovanka {
 
@@ -6,7 +6,7 @@ void Pole::reset(int sirka, int vyska) {
     if (sirka < 1 || vyska < 1) sirka = vyska = 0;
     sirka_ = sirka;
     vyska_ = vyska;
-    cells_.assign(std::size_t(sirka) * std::size_t(vyska), kBezVyznamu);
+    cells_.assign(std::size_t(sirka) * std::size_t(vyska), kNoMeaning);
 }
 
 }  // namespace trovanka

@@ -7,20 +7,20 @@
 namespace trovanka {
 
 // Map symbols, compared by exact byte value.
-constexpr std::uint8_t kCesta = '.';
-constexpr std::uint8_t kBezpecnaCesta = ':';
-constexpr std::uint8_t kCil = 'C';
+constexpr std::uint8_t kPath = '.';
+constexpr std::uint8_t kSafePath = ':';
+constexpr std::uint8_t kGoal = 'C';
 constexpr std::uint8_t kStart = 'S';
-constexpr std::uint8_t kMimoCestu = 'X';
+constexpr std::uint8_t kOffPath = 'X';
 // What a cell past the end of a short line holds: a character without meaning.
-constexpr std::uint8_t kBezVyznamu = ' ';
+constexpr std::uint8_t kNoMeaning = ' ';
 
 class Pole {
-public:
+  public:
     // An empty grid: no columns, every position outside it.
     Pole() = default;
 
-    // Makes the grid sirka x vyska, every cell kBezVyznamu; a size below 1 empties it.
+    // Makes the grid sirka x vyska, every cell kNoMeaning; a size below 1 empties it.
     void reset(int sirka, int vyska);
     // Removes every cell.
     void clear() { reset(0, 0); }
@@ -40,7 +40,7 @@ public:
     // Column-major cells: column 1 rows 1..vyska, then column 2, ...
     const std::vector<std::uint8_t>& cells() const { return cells_; }
 
-private:
+  private:
     std::size_t index(int column, int row) const {
         return std::size_t(column - 1) * std::size_t(vyska_) + std::size_t(row - 1);
     }
