@@ -181,17 +181,17 @@ std::string checkMapLoad(std::string_view bytes, Pole& pole) {
     const bool tooLarge = expected.sirka > kMaxRozmer || expected.vyska > kMaxRozmer;
     Faults fault;
     fault(openDescriptors() != descriptorsBefore, "the map file was left open")(
-        result.vysledek == VysledekNacteni::NelzeOtevrit,
+        result.outcome == VysledekNacteni::NelzeOtevrit,
         "a readable file counted as one that cannot be opened")(
         sirka != keptWidth(expected), "sirka is ", std::dec, sirka, " instead of ", keptWidth(expected))(
         vyska != keptHeight(expected), "vyska is ", std::dec, vyska, " instead of ", keptHeight(expected));
     if (tooLarge) {
-        fault(result.vysledek != VysledekNacteni::ChybneRozmery, "a map over 255 x 255 was not refused")(
+        fault(result.outcome != VysledekNacteni::ChybneRozmery, "a map over 255 x 255 was not refused")(
             result.zprava != kZpravaChybneRozmery, "the refusal's message is \"", result.zprava, "\"")(
             canvasRequests != 0, "a refused map asked for the canvas")(!pole.empty(),
                                                                        "a refused map left the grid filled");
     } else {
-        fault(result.vysledek != VysledekNacteni::Namalovano, "a map within 255 x 255 was not painted")(
+        fault(result.outcome != VysledekNacteni::Namalovano, "a map within 255 x 255 was not painted")(
             !result.zprava.empty(), "a painted map came with the message \"", result.zprava, "\"")(
             canvasRequests == 0, "the painting never asked for the canvas")(
             result.sirkaObrazu != sirka * (kMaxRozmer / std::max(sirka, 1)) ||

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <exception>
 
-#include "search/NajdiCestu.h"
+#include "search/FindRoute.h"
 #include "support/PlneHledani.h"
 
 namespace trovanka::fuzz {
@@ -11,45 +11,45 @@ namespace trovanka::fuzz {
 namespace {
 
 // The first "S", column by column, each column from the top.
-std::optional<Pozice> firstStart(const Pole& pole) {
+std::optional<Cell> firstStart(const Pole& pole) {
     for (int x = 1; x <= pole.sirka(); ++x)
         for (int y = 1; y <= pole.vyska(); ++y)
-            if (pole(x, y) == kStart) return Pozice{x, y};
+            if (pole(x, y) == kStart) return Cell{x, y};
     return std::nullopt;
 }
 
 }  // namespace
 
 std::string checkRouteSearch(const Pole& pole) {
-    Cesta first;
-    Cesta second;
+    RouteResult first;
+    RouteResult second;
     try {
-        first = najdiCestu(pole);
-        second = najdiCestu(pole);
+        first = findRoute(pole);
+        second = findRoute(pole);
     } catch (const std::exception& e) {
         return std::string("najdiCestu threw: ") + e.what();
     }
-    const std::optional<Pozice> start = firstStart(pole);
-    const std::string message = zpravaCesty(first);
+    const std::optional<Cell> start = firstStart(pole);
+    const std::string message = routeMessage(first);
     if (!start) {
-        if (first.vysledek != VysledekCesty::BezStartu || !first.trasa.empty())
+        if (first.outcome != RouteOutcome::NoStart || !first.route.empty())
             return "a map without \"S\" did not end with no start";
-        if (message != kZpravaBezStartu) return "the no-start message is \"" + message + "\"";
-    } else if (const std::optional<int> moves = test::plneHledani(pole, *start).tahu; !moves) {
-        if (first.vysledek != VysledekCesty::BezCesty || !first.trasa.empty())
+        if (message != kNoStartMessage) return "the no-start message is \"" + message + "\"";
+    } else if (const std::optional<int> moves = test::plneHledani(pole, *start).moves; !moves) {
+        if (first.outcome != RouteOutcome::NoRoute || !first.route.empty())
             return "a route was found where none exists";
-        if (message != kZpravaBezCesty) return "the no-route message is \"" + message + "\"";
+        if (message != kNoRouteMessage) return "the no-route message is \"" + message + "\"";
     } else {
-        if (first.vysledek != VysledekCesty::Nalezena)
+        if (first.outcome != RouteOutcome::Found)
             return "no route found where one of " + std::to_string(*moves) + " moves exists";
-        if (std::string fault = test::routeFault(pole, *start, first.trasa); !fault.empty()) return fault;
-        if (first.pocetTahu() != *moves)
-            return "the route has " + std::to_string(first.pocetTahu()) + " moves, the shortest " +
+        if (std::string fault = test::routeFault(pole, *start, first.route); !fault.empty()) return fault;
+        if (first.moveCount() != *moves)
+            return "the route has " + std::to_string(first.moveCount()) + " moves, the shortest " +
                    std::to_string(*moves);
         if (message != "Cesta nalezena, počet tahů: " + std::to_string(*moves) + ".")
             return "the found-route message is \"" + message + "\"";
     }
-    if (second.vysledek != first.vysledek || second.trasa != first.trasa)
+    if (second.outcome != first.outcome || second.route != first.route)
         return "the same map gave a different outcome or route the second time";
     return "";
 }

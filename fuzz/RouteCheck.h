@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "map/Pole.h"
-#include "search/Hledani.h"
+#include "search/RouteSearch.h"
 
 namespace trovanka::fuzz {
 
 // The largest map side the route check takes on: its plain search is quick only on small maps.
 inline constexpr int kMaxSearchSide = 24;
 
-// Runs najdiCestu twice on `pole` (a loaded map of at most kMaxSearchSide a side) and returns the first rule
+// Runs findRoute twice on `pole` (a loaded map of at most kMaxSearchSide a side) and returns the first rule
 // broken, or "": the outcome and its message, the route's legality and length, the same route both times.
 std::string checkRouteSearch(const Pole& pole);
 

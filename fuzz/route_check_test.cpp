@@ -11,12 +11,12 @@
 #include "RouteCheck.h"
 #include "support/PlneHledani.h"
 
+using trovanka::Cell;
 using trovanka::Pole;
-using trovanka::Pozice;
 using trovanka::test::routeFault;
 
-std::optional<int> shortestMoves(const trovanka::Pole& pole, trovanka::Pozice start) {
-    return trovanka::test::plneHledani(pole, start).tahu;
+std::optional<int> shortestMoves(const trovanka::Pole& pole, trovanka::Cell start) {
+    return trovanka::test::plneHledani(pole, start).moves;
 }
 
 namespace {
@@ -39,14 +39,14 @@ const Pole kTrack = grid({
 
 struct RouteCase {
     const char* what;
-    std::vector<Pozice> trasa;
+    std::vector<Cell> route;
     const char* fault;  // a part of the fault's text; "" for a legal route
 };
 
 class RouteFault : public testing::TestWithParam<RouteCase> {};
 
 TEST_P(RouteFault, NamesTheBrokenRule) {
-    const std::string fault = routeFault(kTrack, {1, 1}, GetParam().trasa);
+    const std::string fault = routeFault(kTrack, {1, 1}, GetParam().route);
     if (*GetParam().fault == '\0') {
         EXPECT_EQ(fault, "");
     } else {

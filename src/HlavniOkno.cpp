@@ -18,7 +18,7 @@
 #include "platform/Glyphs.h"
 #include "platform/MessageBoxes.h"
 #include "platform/TApplication.h"
-#include "search/NajdiCestu.h"
+#include "search/FindRoute.h"
 #include "search/SouborTrasy.h"
 
 namespace trovanka {
@@ -117,7 +117,7 @@ class WaitCursor {
 };
 
 // The route over the map picture; the command line's pictures draw it the same way.
-TImage::Overlay routeOverlay(std::vector<Pozice> route, int mapWidth, int mapHeight) {
+TImage::Overlay routeOverlay(std::vector<Cell> route, int mapWidth, int mapHeight) {
     return [route = std::move(route), mapWidth, mapHeight](QPainter& painter) {
         drawRoute(painter, route, mapWidth, mapHeight);
     };
@@ -241,7 +241,7 @@ void TForm1::zobrazmapu(const QString& FileName) {
     sirka = width;
     vyska = height;
     pole = std::move(grid);
-    mapLoadFailed = failure || nacteni.vysledek != VysledekNacteni::Namalovano;
+    mapLoadFailed = failure || nacteni.outcome != VysledekNacteni::Namalovano;
     if (painted) {
         // A new painting replaces the picture under the route drawn last, also when it stopped halfway.
         itrasa->clearOverlay();
@@ -249,7 +249,7 @@ void TForm1::zobrazmapu(const QString& FileName) {
         itrasa->update();
     }
     if (failure) std::rethrow_exception(failure);
-    if (nacteni.vysledek == VysledekNacteni::Namalovano) {
+    if (nacteni.outcome == VysledekNacteni::Namalovano) {
         itrasa->resize(nacteni.sirkaObrazu, itrasa->height());
         itrasa->resize(itrasa->width(), nacteni.vyskaObrazu);
     }
@@ -263,36 +263,36 @@ void TForm1::btrasaClick(QObject*) {
 }
 
 void TForm1::najdicestuClick(QObject*) {
-    Cesta cesta;
+    RouteResult result;
     {
         // A long search must not freeze the window: it runs aside while the window repaints.
         const WaitCursor wait;
-        cesta = Application->RunAside([] { return najdiCestu(pole); });
+        result = Application->RunAside([] { return findRoute(pole); });
     }
     // The window was closed while the search ran: the program is ending, there is no one to tell.
     if (!isVisible()) return;
-    switch (cesta.vysledek) {
-        case VysledekCesty::ZadnaMapa:
+    switch (result.outcome) {
+        case RouteOutcome::NoMap:
             // Before any load there is nothing to say; after a failed one the user must learn why
             // nothing happens.
             if (mapLoadFailed) ShowMessage(QString::fromUtf8(kNoMapMessage));
             return;
-        case VysledekCesty::BezStartu:
-        case VysledekCesty::BezCesty:
-            ShowMessage(QString::fromStdString(zpravaCesty(cesta)));
+        case RouteOutcome::NoStart:
+        case RouteOutcome::NoRoute:
+            ShowMessage(QString::fromStdString(routeMessage(result)));
             return;
-        case VysledekCesty::Nalezena:
+        case RouteOutcome::Found:
             break;
     }
-    itrasa->setOverlay(routeOverlay(cesta.trasa, pole.sirka(), pole.vyska()));
-    const QString found = QString::fromStdString(zpravaCesty(cesta));
+    itrasa->setOverlay(routeOverlay(result.route, pole.sirka(), pole.vyska()));
+    const QString found = QString::fromStdString(routeMessage(result));
     // Files, not names, are compared: "folder/./mapa.txt" and a link to the map are the map too.
-    if (stejnySoubor(systemName(soubortrasy), systemName(soubormapy))) {
-        ShowMessage(found + QLatin1Char(' ') + QString::fromUtf8(kZpravaTrasaJeMapa));
+    if (sameFile(systemName(soubortrasy), systemName(soubormapy))) {
+        ShowMessage(found + QLatin1Char(' ') + QString::fromUtf8(kRouteIsMapMessage));
         return;
     }
     try {
-        ulozTrasu(systemName(soubortrasy), cesta.trasa);
+        ulozTrasu(systemName(soubortrasy), result.route);
     } catch (...) {
         // The error box says why; the route was still found and drawn, and the user is told so.
         Application->HandleException(std::current_exception());

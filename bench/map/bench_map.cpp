@@ -125,7 +125,7 @@ struct Okno {
 void refusedLoad(benchmark::State& state, const std::string& path) {
     Okno okno;
     for (auto _ : state) {
-        if (okno.nacti(path).vysledek != VysledekNacteni::ChybneRozmery) state.SkipWithError("not refused");
+        if (okno.nacti(path).outcome != VysledekNacteni::ChybneRozmery) state.SkipWithError("not refused");
     }
 }
 
@@ -143,7 +143,7 @@ BENCHMARK(BM_NactiMapu3GBSparseRefused)->Unit(benchmark::kMillisecond);
 void BM_NactiMapu255LinesWith100MBSecondLine(benchmark::State& state) {
     Okno okno;
     for (auto _ : state) {
-        if (okno.nacti(generated().dlouhyRadek).vysledek != VysledekNacteni::Namalovano || okno.sirka != 2 ||
+        if (okno.nacti(generated().dlouhyRadek).outcome != VysledekNacteni::Namalovano || okno.sirka != 2 ||
             okno.vyska != 255)
             state.SkipWithError("not painted as 2 x 255");
     }
@@ -155,8 +155,7 @@ void BM_NactiMapu255x255(benchmark::State& state) {
     const std::string path = std::string(TROVANKA_TEST_DATA) + "/mapa-otevrena.txt";
     Okno okno;
     for (auto _ : state) {
-        if (okno.nacti(path).vysledek != VysledekNacteni::Namalovano || okno.sirka != 255 ||
-            okno.vyska != 255)
+        if (okno.nacti(path).outcome != VysledekNacteni::Namalovano || okno.sirka != 255 || okno.vyska != 255)
             state.SkipWithError("not painted as 255 x 255");
     }
 }

@@ -19,7 +19,7 @@
 
 #include "map/MapLoader.h"
 #include "platform/Canvas.h"
-#include "search/Hledani.h"
+#include "search/RouteSearch.h"
 #include "support/PlneHledani.h"
 
 namespace {
@@ -29,7 +29,7 @@ using namespace trovanka;
 struct Mapa {
     std::string nazev;
     Pole pole;
-    Pozice start;
+    Cell start;
 };
 
 std::optional<Mapa> nactiSoubor(const std::filesystem::path& soubor) {
@@ -40,12 +40,12 @@ std::optional<Mapa> nactiSoubor(const std::filesystem::path& soubor) {
     try {
         const Nacteni n = nactiMapu(
             soubor.string(), sirka, vyska, [&]() -> Canvas& { return platno; }, mapa.pole);
-        if (n.vysledek != VysledekNacteni::Namalovano) throw std::runtime_error(n.zprava);
+        if (n.outcome != VysledekNacteni::Namalovano) throw std::runtime_error(n.zprava);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s: %s (skipped)\n", soubor.c_str(), e.what());
         return std::nullopt;
     }
-    const std::optional<Pozice> start = najdiStart(mapa.pole);
+    const std::optional<Cell> start = findStart(mapa.pole);
     if (!start) return std::nullopt;
     mapa.start = *start;
     return mapa;
@@ -117,17 +117,17 @@ Mapa bludiste() {
     while (!zasobnik.empty()) {
         const auto [i, j] = zasobnik.back();
         int volne[4];
-        int pocet = 0;
+        int count = 0;
         for (int s = 0; s < 4; ++s) {
             const int a = i + smery[s][0];
             const int b = j + smery[s][1];
-            if (a >= 0 && a < n && b >= 0 && b < n && !navstiven[std::size_t(a * n + b)]) volne[pocet++] = s;
+            if (a >= 0 && a < n && b >= 0 && b < n && !navstiven[std::size_t(a * n + b)]) volne[count++] = s;
         }
-        if (pocet == 0) {
+        if (count == 0) {
             zasobnik.pop_back();
             continue;
         }
-        const int s = volne[std::uniform_int_distribution<int>(0, pocet - 1)(gen)];
+        const int s = volne[std::uniform_int_distribution<int>(0, count - 1)(gen)];
         const int a = i + smery[s][0];
         const int b = j + smery[s][1];
         navstiven[std::size_t(a * n + b)] = 1;
@@ -172,8 +172,8 @@ Mapa rozdelena() {
 struct Mereni {
     double hledejMs = -1;
     double plneMs = -1;
-    int tahu = -1;  // -1: no route
-    std::uint64_t stavu = 0;
+    int moves = -1;  // -1: no route
+    std::uint64_t states = 0;
     std::uint64_t stavuPlne = 0;
 };
 
@@ -200,9 +200,9 @@ class Sberac : public benchmark::ConsoleReporter {
 
 long radekStavu(const char* klic) {
     std::ifstream status("/proc/self/status");
-    std::string slovo;
-    while (status >> slovo) {
-        if (slovo == klic) {
+    std::string word;
+    while (status >> word) {
+        if (word == klic) {
             long kib = 0;
             status >> kib;
             return kib;
@@ -219,21 +219,22 @@ double spickaPameti(const Mapa& mapa) {
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::close(roura[0]);
-        long rozdil = -1;
+        long difference = -1;
         if (std::ofstream("/proc/self/clear_refs") << "5") {
-            const long pred = radekStavu("VmRSS:");
+            const long before = radekStavu("VmRSS:");
             benchmark::DoNotOptimize(hledej(mapa.pole, mapa.start));
-            rozdil = radekStavu("VmHWM:") - pred;
+            difference = radekStavu("VmHWM:") - before;
         }
-        [[maybe_unused]] const ssize_t n = ::write(roura[1], &rozdil, sizeof rozdil);
+        [[maybe_unused]] const ssize_t n = ::write(roura[1], &difference, sizeof difference);
         ::_exit(0);
     }
     ::close(roura[1]);
-    long rozdil = -1;
-    if (pid < 0 || ::read(roura[0], &rozdil, sizeof rozdil) != ssize_t(sizeof rozdil)) rozdil = -1;
+    long difference = -1;
+    if (pid < 0 || ::read(roura[0], &difference, sizeof difference) != ssize_t(sizeof difference))
+        difference = -1;
     ::close(roura[0]);
     if (pid > 0) ::waitpid(pid, nullptr, 0);
-    return rozdil < 0 ? -1.0 : double(rozdil) / 1024.0;
+    return difference < 0 ? -1.0 : double(difference) / 1024.0;
 }
 
 std::vector<std::shared_ptr<const Mapa>> vsechnyMapy() {
@@ -268,16 +269,16 @@ int main(int argc, char** argv) {
     const std::vector<std::shared_ptr<const Mapa>> mapy = vsechnyMapy();
     for (const auto& mapa : mapy) {
         benchmark::RegisterBenchmark(("hledej/" + mapa->nazev).c_str(), [mapa](benchmark::State& state) {
-            VysledekHledani v;
+            SearchResult v;
             for (auto _ : state) {
                 v = hledej(mapa->pole, mapa->start);
                 benchmark::DoNotOptimize(v);
             }
             Mereni& m = gMereni[mapa->nazev];
-            m.tahu = v.trasa.empty() ? -1 : v.pocetTahu();
-            m.stavu = v.navstiveno;
-            state.counters["moves"] = m.tahu;
-            state.counters["states"] = double(v.navstiveno);
+            m.moves = v.route.empty() ? -1 : v.moveCount();
+            m.states = v.visited;
+            state.counters["moves"] = m.moves;
+            state.counters["states"] = double(v.visited);
         })->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("plne_bfs/" + mapa->nazev).c_str(), [mapa](benchmark::State& state) {
             test::VysledekPlnehoHledani v;
@@ -285,9 +286,9 @@ int main(int argc, char** argv) {
                 v = test::plneHledani(mapa->pole, mapa->start);
                 benchmark::DoNotOptimize(v);
             }
-            gMereni[mapa->nazev].stavuPlne = v.navstiveno;
-            state.counters["moves"] = v.tahu ? *v.tahu : -1;
-            state.counters["states"] = double(v.navstiveno);
+            gMereni[mapa->nazev].stavuPlne = v.visited;
+            state.counters["moves"] = v.moves ? *v.moves : -1;
+            state.counters["states"] = double(v.visited);
         })->Unit(benchmark::kMillisecond);
     }
     benchmark::Initialize(&argc, argv);
@@ -310,9 +311,9 @@ int main(int argc, char** argv) {
         nejvicPameti = std::max(nejvicPameti, pamet);
         const std::string rozmer =
             std::to_string(mapa->pole.sirka()) + "x" + std::to_string(mapa->pole.vyska());
-        const std::string tahu = m.tahu < 0 ? "none" : std::to_string(m.tahu);
-        std::printf("%-22s %7s %8s %12llu %10.3f ", mapa->nazev.c_str(), rozmer.c_str(), tahu.c_str(),
-                    static_cast<unsigned long long>(m.stavu), m.hledejMs);
+        const std::string moves = m.moves < 0 ? "none" : std::to_string(m.moves);
+        std::printf("%-22s %7s %8s %12llu %10.3f ", mapa->nazev.c_str(), rozmer.c_str(), moves.c_str(),
+                    static_cast<unsigned long long>(m.states), m.hledejMs);
         if (m.plneMs > 0) {
             const double x = m.plneMs / m.hledejMs;
             sumaLog += std::log(x);

@@ -19,7 +19,7 @@
 #include "picture/RoutePicture.h"
 #include "platform/Canvas.h"
 #include "platform/EInOutError.h"
-#include "search/NajdiCestu.h"
+#include "search/FindRoute.h"
 #include "search/RouteReading.h"
 #include "search/RouteRules.h"
 #include "search/SouborTrasy.h"
@@ -72,7 +72,7 @@ void zprava(const std::string& text) {
 }
 
 // "(x, y)"
-std::string misto(const Pozice& p) {
+std::string misto(const Cell& p) {
     std::string text = "(";
     text.append(std::to_string(p.x)).append(", ").append(std::to_string(p.y)).append(")");
     return text;
@@ -113,7 +113,7 @@ bool nactiMapu(const std::string& mapa, NactenaMapa& nactena) {
         std::int32_t vyska = 0;
         nactena.nacteni = trovanka::nactiMapu(
             mapa, sirka, vyska, [&]() -> Canvas& { return nactena.platno; }, nactena.pole);
-        if (nactena.nacteni.vysledek == VysledekNacteni::Namalovano) return true;
+        if (nactena.nacteni.outcome == VysledekNacteni::Namalovano) return true;
         zprava(nactena.nacteni.zprava);
     } catch (const EInOutError& e) {
         zprava(e.path() + ": " + e.what());
@@ -146,15 +146,15 @@ std::optional<std::string> zapisSoubor(const std::string& path, const QByteArray
     return kod != 0 ? duvodChybyZapisu(kod) : soubor.errorString().toStdString();
 }
 
-// Writes the picture of the map with `trasa` over it (none when empty) to `obrazek`; false (told) on failure.
+// Writes the picture of the map with `route` over it (none when empty) to `obrazek`; false (told) on failure.
 bool ulozObrazek(const std::string& obrazek, const std::string& mapa, const NactenaMapa& nactena,
-                 const std::vector<Pozice>& trasa) {
-    if (stejnySoubor(obrazek, mapa)) {
+                 const std::vector<Cell>& route) {
+    if (sameFile(obrazek, mapa)) {
         zprava(kZpravaObrazekJeMapa);
         return false;
     }
     const QImage picture =
-        routePicture(nactena.platno, nactena.nacteni.sirkaObrazu, nactena.nacteni.vyskaObrazu, trasa,
+        routePicture(nactena.platno, nactena.nacteni.sirkaObrazu, nactena.nacteni.vyskaObrazu, route,
                      nactena.pole.sirka(), nactena.pole.vyska());
     QByteArray png;
     QBuffer buffer(&png);
@@ -170,47 +170,47 @@ bool ulozObrazek(const std::string& obrazek, const std::string& mapa, const Nact
     return true;
 }
 
-int najdi(const std::string& mapa, const std::string* trasa, const std::string* obrazek) {
+int najdi(const std::string& mapa, const std::string* route, const std::string* obrazek) {
     NactenaMapa nactena;
     if (!nactiMapu(mapa, nactena)) return kChybaMapy;
 
-    const Cesta cesta = najdiCestu(nactena.pole);
-    const bool nalezena = cesta.vysledek == VysledekCesty::Nalezena;
+    const RouteResult result = findRoute(nactena.pole);
+    const bool nalezena = result.outcome == RouteOutcome::Found;
     // A map without a route still gets its picture, without a route on it.
-    if (obrazek && !ulozObrazek(*obrazek, mapa, nactena, nalezena ? cesta.trasa : std::vector<Pozice>{}))
+    if (obrazek && !ulozObrazek(*obrazek, mapa, nactena, nalezena ? result.route : std::vector<Cell>{}))
         return kChybaTrasy;
     if (!nalezena) {
         // A grid left empty by a load has no start either.
-        zprava(cesta.vysledek == VysledekCesty::BezCesty ? kZpravaBezCesty : kZpravaBezStartu);
+        zprava(result.outcome == RouteOutcome::NoRoute ? kNoRouteMessage : kNoStartMessage);
         return kBezCesty;
     }
 
-    if (trasa) {
-        if (stejnySoubor(*trasa, mapa)) {
-            zprava(kZpravaTrasaJeMapa);
+    if (route) {
+        if (sameFile(*route, mapa)) {
+            zprava(kRouteIsMapMessage);
             return kChybaTrasy;
         }
         try {
-            ulozTrasu(*trasa, cesta.trasa);
+            ulozTrasu(*route, result.route);
         } catch (const std::exception& e) {
             zprava(e.what());
             return kChybaTrasy;
         }
     } else {
-        const std::string text = textTrasy(cesta.trasa);
+        const std::string text = textTrasy(result.route);
         if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
             zprava("Trasu nelze zapsat na standardní výstup: " + duvodChybyZapisu(errno));
             return kChybaTrasy;
         }
     }
-    zprava(zpravaCesty(cesta));
+    zprava(routeMessage(result));
     return kNalezena;
 }
 
 // What the check says of a route that breaks a rule; lines are numbered from 1, as in the route file.
-std::string porusenePravidlo(const RouteVerdict& verdikt, const std::vector<Pozice>& trasa, Pozice start) {
+std::string porusenePravidlo(const RouteVerdict& verdikt, const std::vector<Cell>& route, Cell start) {
     const std::string radek = "Řádek " + std::to_string(verdikt.at + 1) + ": ";
-    const std::string kde = verdikt.broken == RouteBreak::Empty ? std::string() : misto(trasa[verdikt.at]);
+    const std::string kde = verdikt.broken == RouteBreak::Empty ? std::string() : misto(route[verdikt.at]);
     switch (verdikt.broken) {
         case RouteBreak::None:
             return "";
@@ -250,9 +250,9 @@ int zkontroluj(const std::string& mapa, const std::string& soubor) {
         return kChybaMapy;
     }
 
-    const std::optional<Pozice> start = najdiStart(nactena.pole);
+    const std::optional<Cell> start = findStart(nactena.pole);
     if (!start) {
-        std::cout << kZpravaBezStartu << '\n';
+        std::cout << kNoStartMessage << '\n';
         return kNeplatnaTrasa;
     }
     const RouteVerdict verdikt = checkRoute(nactena.pole, *start, precteno.route);
@@ -261,9 +261,9 @@ int zkontroluj(const std::string& mapa, const std::string& soubor) {
         return kNeplatnaTrasa;
     }
     // A valid route reaches a goal, so a shortest one exists.
-    const Cesta nejkratsi = najdiCestu(nactena.pole);
+    const RouteResult nejkratsi = findRoute(nactena.pole);
     std::cout << "Trasa je platná: " << tahu(int(precteno.route.size()) - 1) << ", nejkratší trasa má "
-              << tahu(nejkratsi.pocetTahu()) << ".\n";
+              << tahu(nejkratsi.moveCount()) << ".\n";
     return kNalezena;
 }
 

@@ -25,7 +25,7 @@ enum class VysledekNacteni {
 };
 
 struct Nacteni {
-    VysledekNacteni vysledek;
+    VysledekNacteni outcome;
     // The message to show the user, empty after a painting.
     std::string zprava;
     // The area the painted cells cover (sirka * krokx, vyska * kroky); set only after a painting.

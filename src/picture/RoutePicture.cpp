@@ -8,11 +8,11 @@
 
 namespace trovanka {
 
-void drawRoute(QPainter& painter, const std::vector<Pozice>& route, int mapWidth, int mapHeight) {
+void drawRoute(QPainter& painter, const std::vector<Cell>& route, int mapWidth, int mapHeight) {
     // The cells as the map painting sizes them: each axis on its own, integer parts.
     const int cellWidth = kMaxRozmer / mapWidth;
     const int cellHeight = kMaxRozmer / mapHeight;
-    const auto centre = [&](const Pozice& p) {
+    const auto centre = [&](const Cell& p) {
         return QPointF((p.x - 1) * cellWidth + cellWidth / 2.0, (p.y - 1) * cellHeight + cellHeight / 2.0);
     };
     const double dot = std::clamp(std::min(cellWidth, cellHeight) / 3.0, 1.5, 4.0);
@@ -23,12 +23,12 @@ void drawRoute(QPainter& painter, const std::vector<Pozice>& route, int mapWidth
     for (std::size_t i = 1; i < route.size(); ++i) painter.drawLine(centre(route[i - 1]), centre(route[i]));
     painter.setPen(Qt::NoPen);
     painter.setBrush(kRouteColor);
-    for (const Pozice& p : route) painter.drawEllipse(centre(p), dot, dot);
+    for (const Cell& p : route) painter.drawEllipse(centre(p), dot, dot);
     painter.restore();
 }
 
-QImage routePicture(const Canvas& raster, int pictureWidth, int pictureHeight,
-                    const std::vector<Pozice>& route, int mapWidth, int mapHeight) {
+QImage routePicture(const Canvas& raster, int pictureWidth, int pictureHeight, const std::vector<Cell>& route,
+                    int mapWidth, int mapHeight) {
     QImage picture(pictureWidth, pictureHeight, QImage::Format_RGB32);
     QPainter painter(&picture);
     painter.drawImage(QPoint(0, 0), toQImage(raster));

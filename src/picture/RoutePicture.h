@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/Canvas.h"
-#include "search/Hledani.h"
+#include "search/RouteSearch.h"
 
 class QPainter;
 
@@ -18,11 +18,11 @@ inline const QColor kRouteColor(255, 0, 255);
 
 // Draws `route` over the picture of a map of mapWidth x mapHeight cells: a line through the centres of its
 // cells with a dot at each landing, antialiased. The map must have at least one cell.
-void drawRoute(QPainter& painter, const std::vector<Pozice>& route, int mapWidth, int mapHeight);
+void drawRoute(QPainter& painter, const std::vector<Cell>& route, int mapWidth, int mapHeight);
 
 // The picture as the window shows it: the pictureWidth x pictureHeight pixels from the top left of `raster`,
 // with `route` (if any) drawn over them.
-QImage routePicture(const Canvas& raster, int pictureWidth, int pictureHeight,
-                    const std::vector<Pozice>& route, int mapWidth, int mapHeight);
+QImage routePicture(const Canvas& raster, int pictureWidth, int pictureHeight, const std::vector<Cell>& route,
+                    int mapWidth, int mapHeight);
 
 }  // namespace trovanka

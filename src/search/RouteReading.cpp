@@ -44,7 +44,7 @@ class RouteParser {
         ++lines_;
         std::string_view text = line_;
         if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-        const std::optional<Pozice> position = parseLine(text);
+        const std::optional<Cell> position = parseLine(text);
         line_.clear();
         if (!position) return fail();
         result_.route.push_back(*position);
@@ -59,7 +59,7 @@ class RouteParser {
 
     static bool blank(char c) { return c == ' ' || c == '\t'; }
 
-    static std::optional<Pozice> parseLine(std::string_view text) {
+    static std::optional<Cell> parseLine(std::string_view text) {
         std::size_t i = 0;
         const auto skipBlanks = [&] {
             while (i < text.size() && blank(text[i])) ++i;
@@ -82,7 +82,7 @@ class RouteParser {
         if (!y) return std::nullopt;
         skipBlanks();
         if (i != text.size()) return std::nullopt;
-        return Pozice{*x, *y};
+        return Cell{*x, *y};
     }
 
     std::string line_;

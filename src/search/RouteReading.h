@@ -6,13 +6,13 @@
 #include <string_view>
 #include <vector>
 
-#include "search/Hledani.h"
+#include "search/RouteSearch.h"
 
 namespace trovanka {
 
 struct ReadRoute {
-    std::vector<Pozice> route;  // the positions up to the first line that is none
-    std::size_t badLine = 0;    // the number (from 1) of the first line that is no position; 0 when all are
+    std::vector<Cell> route;  // the positions up to the first line that is none
+    std::size_t badLine = 0;  // the number (from 1) of the first line that is no position; 0 when all are
 };
 
 // The positions of a route file's text. A line is two decimal numbers (at most 9 digits each) parted by

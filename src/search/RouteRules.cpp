@@ -4,13 +4,13 @@
 
 namespace trovanka {
 
-RouteVerdict checkRoute(const Pole& pole, Pozice start, const std::vector<Pozice>& route) {
+RouteVerdict checkRoute(const Pole& pole, Cell start, const std::vector<Cell>& route) {
     if (route.empty()) return {RouteBreak::Empty};
     if (route.front() != start) return {RouteBreak::NotFromStart};
     int vx = 0;
     int vy = 0;
     for (std::size_t k = 1; k < route.size(); ++k) {
-        const Pozice p = route[k];
+        const Cell p = route[k];
         const int nx = p.x - route[k - 1].x;
         const int ny = p.y - route[k - 1].y;
         const int changeX = nx - vx;
@@ -24,7 +24,7 @@ RouteVerdict checkRoute(const Pole& pole, Pozice start, const std::vector<Pozice
         vx = nx;
         vy = ny;
     }
-    const Pozice end = route.back();
+    const Cell end = route.back();
     // A one-position route stands on the start, which is inside the map.
     if (!pole.contains(end.x, end.y) || pole(end.x, end.y) != kGoal)
         return {RouteBreak::EndsShortOfGoal, route.size() - 1};

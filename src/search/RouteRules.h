@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "map/Pole.h"
-#include "search/Hledani.h"
+#include "search/RouteSearch.h"
 
 namespace trovanka {
 
@@ -35,6 +35,6 @@ struct RouteVerdict {
 // Checks `route` on `pole` from `start` at rest: the route begins on the start, each move changes each
 // velocity component by -1, 0 or +1 but not both by 0, lands on the map and not on "X", and only the last
 // lands on "C".
-RouteVerdict checkRoute(const Pole& pole, Pozice start, const std::vector<Pozice>& route);
+RouteVerdict checkRoute(const Pole& pole, Cell start, const std::vector<Cell>& route);
 
 }  // namespace trovanka

@@ -233,10 +233,10 @@ void writeInPlace(const std::string& path, const std::string& target, const stru
 
 }  // namespace
 
-std::string textTrasy(const std::vector<Pozice>& trasa) {
+std::string textTrasy(const std::vector<Cell>& route) {
     std::string text;
-    text.reserve(trasa.size() * 8);
-    for (const Pozice& p : trasa) {
+    text.reserve(route.size() * 8);
+    for (const Cell& p : route) {
         text += std::to_string(p.x);
         text += ' ';
         text += std::to_string(p.y);
@@ -245,8 +245,8 @@ std::string textTrasy(const std::vector<Pozice>& trasa) {
     return text;
 }
 
-void ulozTrasu(const std::string& path, const std::vector<Pozice>& trasa) {
-    const std::string text = textTrasy(trasa);
+void ulozTrasu(const std::string& path, const std::vector<Cell>& route) {
+    const std::string text = textTrasy(route);
     const std::string target = followLinks(path);
 
     struct stat existing {};

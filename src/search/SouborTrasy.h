@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "search/Hledani.h"
+#include "search/RouteSearch.h"
 
 namespace trovanka {
 
 // The route file's text.
-std::string textTrasy(const std::vector<Pozice>& trasa);
+std::string textTrasy(const std::vector<Cell>& route);
 
 // Writes the route to `path` and keeps what the user has: a temporary file in the same folder renamed
 // over it, so that the target is either the old file or the whole new one; the existing file itself,
@@ -17,7 +17,7 @@ std::string textTrasy(const std::vector<Pozice>& trasa);
 // or group, or need a folder the user cannot create files in; a device or a pipe is written into.
 // Links are followed, except another user's link in a sticky folder others can write into.
 // Throws EInOutError on failure, its message naming the file and the reason.
-void ulozTrasu(const std::string& path, const std::vector<Pozice>& trasa);
+void ulozTrasu(const std::string& path, const std::vector<Cell>& route);
 
 // Why a route could not be written, for a system error code, in Czech words the user can act on.
 std::string duvodChybyZapisu(int kod);

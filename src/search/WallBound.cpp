@@ -4,7 +4,7 @@
 #include <cassert>
 #include <cstdlib>
 
-#include "search/Osa.h"
+#include "search/Axis.h"
 
 namespace trovanka {
 
@@ -116,7 +116,7 @@ std::uint32_t WallBound::fromRest(int column, int row) {
     const std::size_t at = slot(0, std::size_t(column - 1)) * std::size_t(words_) + std::size_t(row - 1) / 64;
     const std::uint64_t bit = std::uint64_t(1) << ((row - 1) % 64);
     while (!(reached_[at] & bit)) {
-        if (!nextLayer()) return kNedosazitelne;
+        if (!nextLayer()) return kUnreachable;
     }
     for (std::size_t i = changes_.size(); i-- > 0;) {
         if (changes_[i].word == at && (changes_[i].bits & bit)) {
@@ -124,7 +124,7 @@ std::uint32_t WallBound::fromRest(int column, int row) {
             return std::uint32_t(layer - layerStarts_.begin() - 1);
         }
     }
-    return kNedosazitelne;
+    return kUnreachable;
 }
 
 void WallBound::setLimit(std::uint32_t limit) {

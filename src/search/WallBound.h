@@ -32,7 +32,7 @@ class WallBound {
     // anywhere within freeSpeed cells along the other axis. Every cell of the grid must fit in 256 rows.
     WallBound(const Pole& pole, ExactAxis axis, int exactSpeed, int freeSpeed);
 
-    // The bound from (column, row), both from 1, at rest; kNedosazitelne when no relaxed route exists.
+    // The bound from (column, row), both from 1, at rest; kUnreachable when no relaxed route exists.
     // Computes as many numbers of moves as that takes.
     std::uint32_t fromRest(int column, int row);
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "search/NajdiCestu.h"
+#include "search/FindRoute.h"
 
 extern char** environ;
 
@@ -170,12 +170,12 @@ INSTANTIATE_TEST_SUITE_P(Corridors, DiagonalTracks,
 
 TEST_F(PrikazovaRadka, RouteGoesToTheNamedFile) {
     const std::string mapa = kData + "/mapa-mala-lf.txt";
-    const fs::path trasa = slozka_ / "mapa-mala_trasa.txt";
-    const Beh beh = spust({mapa, trasa.string()});
+    const fs::path route = slozka_ / "mapa-mala_trasa.txt";
+    const Beh beh = spust({mapa, route.string()});
     EXPECT_EQ(beh.kod, 0);
     EXPECT_EQ(beh.vystup, "");
     EXPECT_EQ(beh.chyby, "Cesta nalezena, počet tahů: 6.\n");
-    EXPECT_EQ(obsah(trasa), kTrasaMaleMapy);
+    EXPECT_EQ(obsah(route), kTrasaMaleMapy);
 }
 
 TEST_F(PrikazovaRadka, UnwritableRouteFails) {
@@ -198,7 +198,7 @@ TEST_F(PrikazovaRadka, RouteOverTheMapIsRefused) {
     fs::copy_file(kData + "/mapa-mala.txt", mapa);
     const Beh beh = spust({mapa.string(), (slozka_ / "." / "mapa.txt").string()});
     EXPECT_EQ(beh.kod, 3);
-    EXPECT_EQ(beh.chyby, std::string(kZpravaTrasaJeMapa) + "\n");
+    EXPECT_EQ(beh.chyby, std::string(kRouteIsMapMessage) + "\n");
     EXPECT_EQ(obsah(mapa), obsah(kData + "/mapa-mala.txt"));
 }
 
@@ -248,7 +248,7 @@ const std::string kDraha =
 struct PrikladKontroly {
     const char* nazev;
     std::string mapa;   // the map's text
-    std::string trasa;  // the route file's text
+    std::string route;  // the route file's text
     int kod;
     std::string vystup;  // standard output, exactly
 };
@@ -257,14 +257,14 @@ class Kontrola : public PrikazovaRadka, public testing::WithParamInterface<Prikl
 
 TEST_P(Kontrola, SaysWhetherTheRouteKeepsTheRules) {
     const fs::path mapa = slozka_ / "mapa.txt";
-    const fs::path trasa = slozka_ / "trasa.txt";
+    const fs::path route = slozka_ / "trasa.txt";
     std::ofstream(mapa, std::ios::binary) << GetParam().mapa;
-    std::ofstream(trasa, std::ios::binary) << GetParam().trasa;
-    const Beh beh = spust({"--check", mapa.string(), trasa.string()});
+    std::ofstream(route, std::ios::binary) << GetParam().route;
+    const Beh beh = spust({"--check", mapa.string(), route.string()});
     EXPECT_EQ(beh.kod, GetParam().kod);
     EXPECT_EQ(beh.vystup, GetParam().vystup);
     EXPECT_EQ(beh.chyby, "");
-    EXPECT_EQ(obsah(trasa), GetParam().trasa) << "the checked route file was changed";
+    EXPECT_EQ(obsah(route), GetParam().route) << "the checked route file was changed";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -345,10 +345,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PrikazovaRadka, CheckOfARouteWithoutReadPermission) {
     if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
-    const fs::path trasa = slozka_ / "trasa.txt";
-    std::ofstream(trasa) << "2 2\n";
-    fs::permissions(trasa, fs::perms::none);
-    const Beh beh = spust({"--check", kData + "/mapa-mala.txt", trasa.string()});
+    const fs::path route = slozka_ / "trasa.txt";
+    std::ofstream(route) << "2 2\n";
+    fs::permissions(route, fs::perms::none);
+    const Beh beh = spust({"--check", kData + "/mapa-mala.txt", route.string()});
     EXPECT_EQ(beh.kod, 2);
     EXPECT_EQ(beh.vystup, "");
     EXPECT_EQ(beh.chyby, "Soubor trasy nelze přečíst: přístup odepřen.\n");

@@ -10,7 +10,7 @@
 #include "map/MapLoader.h"
 #include "platform/EInOutError.h"
 #include "platform/TApplication.h"
-#include "search/NajdiCestu.h"
+#include "search/FindRoute.h"
 #include "search/SouborTrasy.h"
 
 namespace trovanka::testing {
@@ -33,7 +33,7 @@ class FindPath : public WindowTest {
         soubortrasy = routeFileName(soubormapy);
         form->zobrazmapu(soubormapy);
     }
-    QString foundMessage() const { return QString::fromStdString(zpravaCesty(najdiCestu(pole))); }
+    QString foundMessage() const { return QString::fromStdString(routeMessage(findRoute(pole))); }
 };
 
 TEST_F(FindPath, BeforeAnyMapDoesNothing) {
@@ -51,14 +51,14 @@ TEST_F(FindPath, DrawsTheRouteOverThePictureWritesItAndReportsIt) {
     dialogs.verifyAllAnswered();
 
     // The route file: the route found, from the start at column 2, row 2 to the goal at column 19, row 9.
-    const std::vector<Pozice> route{{2, 2}, {3, 2}, {5, 3}, {8, 5}, {12, 6}, {16, 8}, {19, 9}};
+    const std::vector<Cell> route{{2, 2}, {3, 2}, {5, 3}, {8, 5}, {12, 6}, {16, 8}, {19, 9}};
     EXPECT_EQ(contents(soubortrasy), QByteArray("2 2\n3 2\n5 3\n8 5\n12 6\n16 8\n19 9\n"));
 
     // The route is drawn in the window, but the picture the legend reads is as painted.
     EXPECT_TRUE(form->itrasa->hasOverlay());
     EXPECT_EQ(form->itrasa->Canvas().pixels(), painted);
     const QImage shown = screen();
-    for (const Pozice& p : route) {
+    for (const Cell& p : route) {
         const int x = (p.x - 1) * 12 + 6;
         const int y = (p.y - 1) * 25 + 12;
         SCOPED_TRACE(::testing::Message() << p.x << "," << p.y);
@@ -169,7 +169,7 @@ TEST_F(FindPath, ThroughTheChangeDialogTheMapItselfIsNotWritten) {
     ASSERT_EQ(soubortrasy, soubormapy);
 
     dialogs.expect("found, not saved",
-                   message(foundMessage() + QStringLiteral(" ") + QString::fromUtf8(kZpravaTrasaJeMapa)));
+                   message(foundMessage() + QStringLiteral(" ") + QString::fromUtf8(kRouteIsMapMessage)));
     click(form->najdicestu);
     EXPECT_EQ(contents(soubormapy), map);
 }
@@ -179,7 +179,7 @@ TEST_F(FindPath, UnwritableRouteFileGoesToTheErrorBoxAndTheRouteStaysDrawn) {
     soubortrasy = folder.filePath(QStringLiteral("neni-slozka/trasa.txt"));
     QString failure;
     try {
-        ulozTrasu(QFile::encodeName(soubortrasy).toStdString(), najdiCestu(pole).trasa);
+        ulozTrasu(QFile::encodeName(soubortrasy).toStdString(), findRoute(pole).route);
     } catch (const EInOutError& e) {
         failure = QString::fromUtf8(e.what());
     }
@@ -278,9 +278,9 @@ TEST_P(FindPathWithout, ShowsWhyAndDrawsAndWritesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, FindPathWithout,
-                         ::testing::Values(NoRouteCase{"mapa-bez-cesty.txt", nullptr, kZpravaBezCesty},
+                         ::testing::Values(NoRouteCase{"mapa-bez-cesty.txt", nullptr, kNoRouteMessage},
                                            NoRouteCase{"mapa-bez-startu.txt", "X.....\r\n..C...\r\n",
-                                                       kZpravaBezStartu}));
+                                                       kNoStartMessage}));
 
 }  // namespace
 }  // namespace trovanka::testing

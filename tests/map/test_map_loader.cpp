@@ -26,8 +26,8 @@ TEST(MapLoader, SmallMapReadsTheSameWithCrLfAndWithLf) {
     Okno lf;
     const Nacteni a = crlf.nacti(kData + "/mapa-mala.txt");
     const Nacteni b = lf.nacti(kData + "/mapa-mala-lf.txt");
-    ASSERT_EQ(a.vysledek, VysledekNacteni::Namalovano);
-    ASSERT_EQ(b.vysledek, VysledekNacteni::Namalovano);
+    ASSERT_EQ(a.outcome, VysledekNacteni::Namalovano);
+    ASSERT_EQ(b.outcome, VysledekNacteni::Namalovano);
     EXPECT_EQ(a.zprava, "");
     for (const Okno* okno : {&crlf, &lf}) {
         EXPECT_EQ(okno->sirka, 20);
@@ -50,12 +50,12 @@ TEST(MapLoader, SmallMapReadsTheSameWithCrLfAndWithLf) {
 TEST(MapLoader, AFileThatCannotBeOpenedChangesNothing) {
     TempDir dir;
     Okno okno;
-    ASSERT_EQ(okno.nacti(dir.write("mapa.txt", repeatLines("SXSXSXSXSX", 5))).vysledek,
+    ASSERT_EQ(okno.nacti(dir.write("mapa.txt", repeatLines("SXSXSXSXSX", 5))).outcome,
               VysledekNacteni::Namalovano);
     const std::vector<TColor> picture = okno.obraz->pixels();
 
     const Nacteni nacteni = okno.nacti(dir.path("neni.txt"));
-    EXPECT_EQ(nacteni.vysledek, VysledekNacteni::NelzeOtevrit);
+    EXPECT_EQ(nacteni.outcome, VysledekNacteni::NelzeOtevrit);
     EXPECT_EQ(nacteni.zprava, "Vyskytla se chyba při čtení souboru!");
     EXPECT_EQ(okno.sirka, kSirkaPred);
     EXPECT_EQ(okno.vyska, kVyskaPred);
@@ -99,7 +99,7 @@ TEST_P(NotAMap, CountsAsAFileThatCannotBeOpened) {
     okno.vyska = kVyskaPred;
     okno.pole.reset(3, 3);
     const Nacteni nacteni = okno.nacti(GetParam().make(dir), files);
-    EXPECT_EQ(nacteni.vysledek, VysledekNacteni::NelzeOtevrit);
+    EXPECT_EQ(nacteni.outcome, VysledekNacteni::NelzeOtevrit);
     EXPECT_EQ(nacteni.zprava, kZpravaChybaCteni);
     EXPECT_EQ(okno.sirka, kSirkaPred);
     EXPECT_EQ(okno.vyska, kVyskaPred);
@@ -131,7 +131,7 @@ TEST(MapLoader, AFileWithoutReadPermissionCannotBeOpened) {
     const std::string path = dir.write("mapa.txt", "S");
     ASSERT_EQ(::chmod(path.c_str(), 0200), 0);
     Okno okno;
-    EXPECT_EQ(okno.nacti(path).vysledek, VysledekNacteni::NelzeOtevrit);
+    EXPECT_EQ(okno.nacti(path).outcome, VysledekNacteni::NelzeOtevrit);
     EXPECT_EQ(okno.sirka, 0);
 }
 
@@ -179,11 +179,11 @@ TEST_P(MapSize, AcceptsUpTo255InEachAxisAndKeepsTheMeasuredSizes) {
     EXPECT_EQ(files.openNow(), 0);
     EXPECT_EQ(files.opens(), c.opens);
     if (c.accepted) {
-        EXPECT_EQ(nacteni.vysledek, VysledekNacteni::Namalovano);
+        EXPECT_EQ(nacteni.outcome, VysledekNacteni::Namalovano);
         EXPECT_EQ(okno.pole.sirka(), c.sirka);
         EXPECT_EQ(okno.pole.vyska(), c.vyska);
     } else {
-        EXPECT_EQ(nacteni.vysledek, VysledekNacteni::ChybneRozmery);
+        EXPECT_EQ(nacteni.outcome, VysledekNacteni::ChybneRozmery);
         EXPECT_EQ(nacteni.zprava, "Chybné rozměry (Větší než 255x255)!");
         EXPECT_TRUE(okno.pole.empty());
         EXPECT_EQ(okno.platnoCalls, 0);
@@ -241,7 +241,7 @@ TEST_P(PassReads, AsFarAsTheAnswerNeeds) {
     TempDir dir;
     CountingFiles files;
     Okno okno;
-    EXPECT_EQ(okno.nacti(dir.write("mapa.txt", c.bytes), files).vysledek, c.outcome);
+    EXPECT_EQ(okno.nacti(dir.write("mapa.txt", c.bytes), files).outcome, c.outcome);
     EXPECT_EQ(files.bytesRead, c.bytesRead);
 }
 
@@ -251,10 +251,10 @@ INSTANTIATE_TEST_SUITE_P(Map, PassReads, ::testing::ValuesIn(kReads),
 TEST(MapLoader, RefusedMapLeavesThePictureOfTheMapBefore) {
     TempDir dir;
     Okno okno;
-    ASSERT_EQ(okno.nacti(dir.write("dobra.txt", repeatLines("SXSXSXSXSX", 5))).vysledek,
+    ASSERT_EQ(okno.nacti(dir.write("dobra.txt", repeatLines("SXSXSXSXSX", 5))).outcome,
               VysledekNacteni::Namalovano);
     const std::vector<TColor> picture = okno.obraz->pixels();
-    EXPECT_EQ(okno.nacti(dir.write("velka.txt", repeatLines(std::string(300, 'C'), 2))).vysledek,
+    EXPECT_EQ(okno.nacti(dir.write("velka.txt", repeatLines(std::string(300, 'C'), 2))).outcome,
               VysledekNacteni::ChybneRozmery);
     EXPECT_EQ(okno.sirka, 256);
     EXPECT_EQ(okno.vyska, 0);
@@ -388,7 +388,7 @@ TEST(MapLoader, AFileReplacedBeforePaintingIsPaintedWithTheSizesMeasured) {
     };
     Okno okno;
     const Nacteni nacteni = okno.nacti(path, files);
-    ASSERT_EQ(nacteni.vysledek, VysledekNacteni::Namalovano);
+    ASSERT_EQ(nacteni.outcome, VysledekNacteni::Namalovano);
     EXPECT_EQ(okno.sirka, 3);
     EXPECT_EQ(okno.vyska, 3);
     EXPECT_EQ(gridRow(okno.pole, 1), "XXX");
@@ -408,7 +408,7 @@ TEST(MapLoader, SparseFileOfSeveralGigabytesWithoutBreakIsTooWide) {
     ::close(fd);
     Okno okno;
     const Nacteni nacteni = okno.nacti(path);
-    EXPECT_EQ(nacteni.vysledek, VysledekNacteni::ChybneRozmery);
+    EXPECT_EQ(nacteni.outcome, VysledekNacteni::ChybneRozmery);
     // The width pass stops at the 256th byte; the lines are never counted.
     EXPECT_EQ(okno.sirka, 256);
     EXPECT_EQ(okno.vyska, 0);

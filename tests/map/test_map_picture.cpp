@@ -44,7 +44,7 @@ TEST_P(CellSize, EachCellCoversKrokPixelsInEachAxisAndTheShownAreaTheCells) {
     files.add("mapa", chessboard(n));
     Okno okno;
     const Nacteni nacteni = okno.nacti("mapa", files);
-    ASSERT_EQ(nacteni.vysledek, VysledekNacteni::Namalovano);
+    ASSERT_EQ(nacteni.outcome, VysledekNacteni::Namalovano);
     EXPECT_EQ(nacteni.sirkaObrazu, n * krok);
     EXPECT_EQ(nacteni.vyskaObrazu, n * krok);
     // The first and the last pixel of the first cell and of the last cell, and the first of the next.
@@ -89,7 +89,7 @@ TEST(MapPicture, EverySymbolReadsBackAsItsExactColour) {
     MemoryFiles files;
     files.add("mapa", ".:CSX");
     Okno okno;
-    ASSERT_EQ(okno.nacti("mapa", files).vysledek, VysledekNacteni::Namalovano);
+    ASSERT_EQ(okno.nacti("mapa", files).outcome, VysledekNacteni::Namalovano);
     const TColor expected[] = {0x8000, 0xFF00, 0xFF, 0xFF0000, 0};
     for (int cell = 0; cell < 5; ++cell) {
         for (const int x : {cell * 51, cell * 51 + 50}) {
@@ -134,7 +134,7 @@ TEST_P(FillColour, CarriesOverUntilTheNextMapSymbol) {
     Okno okno;
     for (std::size_t i = 0; i < c.maps.size(); ++i) {
         files.add("mapa" + std::to_string(i), c.maps[i]);
-        ASSERT_EQ(okno.nacti("mapa" + std::to_string(i), files).vysledek, VysledekNacteni::Namalovano);
+        ASSERT_EQ(okno.nacti("mapa" + std::to_string(i), files).outcome, VysledekNacteni::Namalovano);
     }
     const int krokx = cellSize(okno.sirka);
     const int kroky = cellSize(okno.vyska);

@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "search/Hledani.h"
+#include "search/RouteSearch.h"
 
 namespace trovanka::test {
 
 namespace fs = std::filesystem;
 
-inline const std::vector<Pozice> kRoute{{2, 2}, {3, 2}, {5, 3}, {8, 3}};
+inline const std::vector<Cell> kRoute{{2, 2}, {3, 2}, {5, 3}, {8, 3}};
 inline const std::string kRouteText = "2 2\n3 2\n5 3\n8 3\n";
 
 inline std::string contentOf(const fs::path& p) {

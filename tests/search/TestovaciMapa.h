@@ -11,52 +11,51 @@
 #include <vector>
 
 #include "map/Pole.h"
-#include "search/Hledani.h"
+#include "search/RouteSearch.h"
 #include "support/PlneHledani.h"
 
 namespace trovanka::test {
 
 // A grid whose first row sets the width; shorter rows leave cells without meaning, longer ones are cut.
-inline Pole poleZRadku(const std::vector<std::string_view>& radky) {
+inline Pole poleZRadku(const std::vector<std::string_view>& rows) {
     Pole pole;
-    if (radky.empty() || radky.front().empty()) return pole;
-    const int sirka = int(radky.front().size());
-    pole.reset(sirka, int(radky.size()));
-    for (int y = 1; y <= int(radky.size()); ++y) {
-        const std::string_view radek = radky[std::size_t(y - 1)];
-        for (int x = 1; x <= sirka && x <= int(radek.size()); ++x) {
-            pole.set(x, y, std::uint8_t(radek[std::size_t(x - 1)]));
+    if (rows.empty() || rows.front().empty()) return pole;
+    const int sirka = int(rows.front().size());
+    pole.reset(sirka, int(rows.size()));
+    for (int y = 1; y <= int(rows.size()); ++y) {
+        const std::string_view row = rows[std::size_t(y - 1)];
+        for (int x = 1; x <= sirka && x <= int(row.size()); ++x) {
+            pole.set(x, y, std::uint8_t(row[std::size_t(x - 1)]));
         }
     }
     return pole;
 }
 
 // A route is legal when it keeps the move rules (see routeFault).
-inline testing::AssertionResult jeLegalniTrasa(const Pole& pole, Pozice start,
-                                               const std::vector<Pozice>& trasa) {
-    const std::string chyba = routeFault(pole, start, trasa);
+inline testing::AssertionResult jeLegalniTrasa(const Pole& pole, Cell start, const std::vector<Cell>& route) {
+    const std::string chyba = routeFault(pole, start, route);
     if (chyba.empty()) return testing::AssertionSuccess();
     return testing::AssertionFailure() << chyba;
 }
 
-// The search from the first "S" of `pole` gives a legal route of exactly `tahu` moves, or none when
-// `tahu` is empty, and the same route a second time.
-inline testing::AssertionResult hledaniDava(const Pole& pole, std::optional<int> tahu) {
-    const std::optional<Pozice> start = najdiStart(pole);
+// The search from the first "S" of `pole` gives a legal route of exactly `moves` moves, or none when
+// `moves` is empty, and the same route a second time.
+inline testing::AssertionResult hledaniDava(const Pole& pole, std::optional<int> moves) {
+    const std::optional<Cell> start = findStart(pole);
     if (!start) return testing::AssertionFailure() << "the map has no start";
-    const VysledekHledani vysledek = hledej(pole, *start);
-    if (!tahu) {
-        if (vysledek.trasa.empty()) return testing::AssertionSuccess();
+    const SearchResult result = hledej(pole, *start);
+    if (!moves) {
+        if (result.route.empty()) return testing::AssertionSuccess();
         return testing::AssertionFailure()
-               << "a route of " << vysledek.pocetTahu() << " moves where none exists";
+               << "a route of " << result.moveCount() << " moves where none exists";
     }
-    if (vysledek.trasa.empty())
-        return testing::AssertionFailure() << "no route where one of " << *tahu << " exists";
-    if (vysledek.pocetTahu() != *tahu)
-        return testing::AssertionFailure() << vysledek.pocetTahu() << " moves instead of " << *tahu;
-    if (const testing::AssertionResult legalni = jeLegalniTrasa(pole, *start, vysledek.trasa); !legalni)
+    if (result.route.empty())
+        return testing::AssertionFailure() << "no route where one of " << *moves << " exists";
+    if (result.moveCount() != *moves)
+        return testing::AssertionFailure() << result.moveCount() << " moves instead of " << *moves;
+    if (const testing::AssertionResult legalni = jeLegalniTrasa(pole, *start, result.route); !legalni)
         return legalni;
-    if (hledej(pole, *start).trasa != vysledek.trasa)
+    if (hledej(pole, *start).route != result.route)
         return testing::AssertionFailure() << "a second search took another route";
     return testing::AssertionSuccess();
 }

@@ -1,4 +1,4 @@
-#include "search/Hledani.h"
+#include "search/RouteSearch.h"
 
 #include <gtest/gtest.h>
 
@@ -17,14 +17,14 @@ using test::jeLegalniTrasa;
 using test::poleZRadku;
 
 struct PrikladNasledovniku {
-    Stav stav;
-    std::array<Stav, 8> nasledovnici;
+    State stav;
+    std::array<State, 8> successors;
 };
 
 class Nasledovnici : public testing::TestWithParam<PrikladNasledovniku> {};
 
 TEST_P(Nasledovnici, GoClockwiseFromRight) {
-    EXPECT_EQ(nasledovnici(GetParam().stav), GetParam().nasledovnici);
+    EXPECT_EQ(successors(GetParam().stav), GetParam().successors);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -53,37 +53,37 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct PrikladStartu {
     const char* nazev;
-    std::vector<std::string_view> radky;
-    std::optional<Pozice> start;
+    std::vector<std::string_view> rows;
+    std::optional<Cell> start;
 };
 
 class StartMapy : public testing::TestWithParam<PrikladStartu> {};
 
 TEST_P(StartMapy, IsTheFirstSColumnByColumnThenRowByRow) {
-    EXPECT_EQ(najdiStart(poleZRadku(GetParam().radky)), GetParam().start);
+    EXPECT_EQ(findStart(poleZRadku(GetParam().rows)), GetParam().start);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Priklady, StartMapy,
     testing::Values(
         // "S" at (3, 1) and at (2, 5): the leftmost column wins over the upper row.
-        PrikladStartu{"LeftmostColumn", {"..S.", "....", "....", "....", ".S.."}, Pozice{2, 5}},
+        PrikladStartu{"LeftmostColumn", {"..S.", "....", "....", "....", ".S.."}, Cell{2, 5}},
         // Two "S" in column 4, at rows 6 and 2: the upper one.
-        PrikladStartu{"UppermostInColumn", {"....", "...S", "....", "....", "....", "...S"}, Pozice{4, 2}},
+        PrikladStartu{"UppermostInColumn", {"....", "...S", "....", "....", "....", "...S"}, Cell{4, 2}},
         PrikladStartu{"NoStart", {"..C.", "X.s."}, std::nullopt},
         PrikladStartu{"EmptyGrid", {}, std::nullopt}),
     [](const auto& info) { return std::string(info.param.nazev); });
 
 struct MapaSTrasou {
     const char* nazev;
-    std::vector<std::string_view> radky;
-    std::optional<int> tahu;  // the fewest moves, worked out by hand; none without a route
+    std::vector<std::string_view> rows;
+    std::optional<int> moves;  // the fewest moves, worked out by hand; none without a route
 };
 
 class KratkeMapy : public testing::TestWithParam<MapaSTrasou> {};
 
 TEST_P(KratkeMapy, FindTheFewestMovesOrNone) {
-    EXPECT_TRUE(test::hledaniDava(poleZRadku(GetParam().radky), GetParam().tahu));
+    EXPECT_TRUE(test::hledaniDava(poleZRadku(GetParam().rows), GetParam().moves));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -158,18 +158,18 @@ INSTANTIATE_TEST_SUITE_P(Sides, DiagonalCorridors,
 
 TEST(Hledej, StartOffTheGridOrOnXFindsNothing) {
     const Pole pole = poleZRadku({"XS.C"});
-    EXPECT_TRUE(hledej(pole, {0, 1}).trasa.empty());
-    EXPECT_TRUE(hledej(pole, {5, 1}).trasa.empty());
-    EXPECT_TRUE(hledej(pole, {1, 1}).trasa.empty());
-    EXPECT_TRUE(hledej(Pole{}, {1, 1}).trasa.empty());
+    EXPECT_TRUE(hledej(pole, {0, 1}).route.empty());
+    EXPECT_TRUE(hledej(pole, {5, 1}).route.empty());
+    EXPECT_TRUE(hledej(pole, {1, 1}).route.empty());
+    EXPECT_TRUE(hledej(Pole{}, {1, 1}).route.empty());
 }
 
 TEST(Hledej, FollowsTheFirstRouteFoundInTheOrderOfTheChanges) {
     // Two shortest routes of one move each: right (tried first) and down.
     const Pole pole = poleZRadku({"SC", "C."});
-    const VysledekHledani vysledek = hledej(pole, {1, 1});
-    const std::vector<Pozice> doprava{{1, 1}, {2, 1}};
-    EXPECT_EQ(vysledek.trasa, doprava);
+    const SearchResult result = hledej(pole, {1, 1});
+    const std::vector<Cell> doprava{{1, 1}, {2, 1}};
+    EXPECT_EQ(result.route, doprava);
 }
 
 // A random map: "X" with the given share, a few goals, one start.
@@ -190,7 +190,7 @@ Pole nahodnaMapa(std::uint32_t seed, int sirka, int vyska, double zdi) {
 }
 
 struct NahodneMapy {
-    int pocet;
+    int count;
     int nejvicSirka;
     int nejvicVyska;
     double zdi;
@@ -201,19 +201,19 @@ class SrovnaniSPlnymHledanim : public testing::TestWithParam<NahodneMapy> {};
 TEST_P(SrovnaniSPlnymHledanim, SameNumberOfMovesAndLegalRoutes) {
     const NahodneMapy& p = GetParam();
     std::mt19937 rozmery(std::uint32_t(p.nejvicSirka * 1000 + p.nejvicVyska) + std::uint32_t(p.zdi * 100));
-    for (int i = 0; i < p.pocet; ++i) {
+    for (int i = 0; i < p.count; ++i) {
         const int sirka = std::uniform_int_distribution<int>(1, p.nejvicSirka)(rozmery);
         const int vyska = std::uniform_int_distribution<int>(1, p.nejvicVyska)(rozmery);
         const Pole pole = nahodnaMapa(std::uint32_t(i), sirka, vyska, p.zdi);
-        const Pozice start = *najdiStart(pole);
-        const VysledekHledani vysledek = hledej(pole, start);
+        const Cell start = *findStart(pole);
+        const SearchResult result = hledej(pole, start);
         const test::VysledekPlnehoHledani plne = test::plneHledani(pole, start);
         SCOPED_TRACE("map " + std::to_string(i) + ", " + std::to_string(sirka) + " x " +
                      std::to_string(vyska));
-        ASSERT_EQ(vysledek.trasa.empty(), !plne.tahu);
-        if (!plne.tahu) continue;
-        ASSERT_EQ(vysledek.pocetTahu(), *plne.tahu);
-        ASSERT_TRUE(jeLegalniTrasa(pole, start, vysledek.trasa));
+        ASSERT_EQ(result.route.empty(), !plne.moves);
+        if (!plne.moves) continue;
+        ASSERT_EQ(result.moveCount(), *plne.moves);
+        ASSERT_TRUE(jeLegalniTrasa(pole, start, result.route));
     }
 }
 
@@ -232,27 +232,27 @@ INSTANTIATE_TEST_SUITE_P(Nahodne, SrovnaniSPlnymHledanim,
 // thicker, on either diagonal.
 TEST(Hledej, DiagonalWallsAgreeWithThePlainSearch) {
     constexpr int kStrana = 40;
-    for (const bool soucet : {true, false}) {
+    for (const bool sum : {true, false}) {
         for (const int tloustka : {1, 6, 11, 12, 13, 14, 16, 21, 31}) {
             Pole pole;
             pole.reset(kStrana, kStrana);
             for (int x = 1; x <= kStrana; ++x) {
                 for (int y = 1; y <= kStrana; ++y) {
-                    const int d = soucet ? x + y - kStrana - 1 : x - y;
+                    const int d = sum ? x + y - kStrana - 1 : x - y;
                     pole.set(x, y, d >= 0 && d < tloustka ? kOffPath : kPath);
                 }
             }
-            const Pozice start = soucet ? Pozice{1, 1} : Pozice{1, kStrana};
-            const Pozice cil = soucet ? Pozice{kStrana, kStrana} : Pozice{kStrana, 1};
+            const Cell start = sum ? Cell{1, 1} : Cell{1, kStrana};
+            const Cell goal = sum ? Cell{kStrana, kStrana} : Cell{kStrana, 1};
             pole.set(start.x, start.y, kStart);
-            pole.set(cil.x, cil.y, kGoal);
-            const VysledekHledani vysledek = hledej(pole, start);
+            pole.set(goal.x, goal.y, kGoal);
+            const SearchResult result = hledej(pole, start);
             const test::VysledekPlnehoHledani plne = test::plneHledani(pole, start);
-            SCOPED_TRACE(std::string(soucet ? "x + y" : "x - y") + ", thickness " + std::to_string(tloustka));
-            ASSERT_EQ(vysledek.trasa.empty(), !plne.tahu);
-            if (plne.tahu) {
-                EXPECT_EQ(vysledek.pocetTahu(), *plne.tahu);
-                EXPECT_TRUE(jeLegalniTrasa(pole, start, vysledek.trasa));
+            SCOPED_TRACE(std::string(sum ? "x + y" : "x - y") + ", thickness " + std::to_string(tloustka));
+            ASSERT_EQ(result.route.empty(), !plne.moves);
+            if (plne.moves) {
+                EXPECT_EQ(result.moveCount(), *plne.moves);
+                EXPECT_TRUE(jeLegalniTrasa(pole, start, result.route));
             }
         }
     }
@@ -261,8 +261,8 @@ TEST(Hledej, DiagonalWallsAgreeWithThePlainSearch) {
 TEST(Hledej, TheSameMapGivesTheSameRoute) {
     for (std::uint32_t seed = 0; seed < 50; ++seed) {
         const Pole pole = nahodnaMapa(seed, 30, 20, 0.2);
-        const Pozice start = *najdiStart(pole);
-        EXPECT_EQ(hledej(pole, start).trasa, hledej(pole, start).trasa) << "map " << seed;
+        const Cell start = *findStart(pole);
+        EXPECT_EQ(hledej(pole, start).route, hledej(pole, start).route) << "map " << seed;
     }
 }
 

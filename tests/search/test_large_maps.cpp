@@ -47,7 +47,7 @@ TEST_P(LargeMaps, GiveTheKnownNumberOfMoves) {
     Pole pole;
     const Nacteni load = nactiMapu(
         kFolder + "/" + GetParam().file, width, height, [&]() -> Canvas& { return canvas; }, pole);
-    ASSERT_EQ(load.vysledek, VysledekNacteni::Namalovano) << load.zprava;
+    ASSERT_EQ(load.outcome, VysledekNacteni::Namalovano) << load.zprava;
     EXPECT_TRUE(test::hledaniDava(pole, GetParam().moves));
 }
 

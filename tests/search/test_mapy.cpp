@@ -7,7 +7,7 @@
 #include "TestovaciMapa.h"
 #include "map/MapLoader.h"
 #include "platform/Canvas.h"
-#include "search/Hledani.h"
+#include "search/RouteSearch.h"
 
 namespace trovanka {
 namespace {
@@ -20,19 +20,19 @@ Pole nactiPole(const std::string& soubor) {
     const Nacteni nacteni = nactiMapu(
         std::string(TROVANKA_TEST_DATA) + "/" + soubor, sirka, vyska, [&]() -> Canvas& { return platno; },
         pole);
-    EXPECT_EQ(nacteni.vysledek, VysledekNacteni::Namalovano) << nacteni.zprava;
+    EXPECT_EQ(nacteni.outcome, VysledekNacteni::Namalovano) << nacteni.zprava;
     return pole;
 }
 
 struct UkazkovaMapa {
     const char* soubor;
-    std::optional<int> tahu;
+    std::optional<int> moves;
 };
 
 class UkazkoveMapy : public testing::TestWithParam<UkazkovaMapa> {};
 
 TEST_P(UkazkoveMapy, GiveTheKnownNumberOfMoves) {
-    EXPECT_TRUE(test::hledaniDava(nactiPole(GetParam().soubor), GetParam().tahu));
+    EXPECT_TRUE(test::hledaniDava(nactiPole(GetParam().soubor), GetParam().moves));
 }
 
 INSTANTIATE_TEST_SUITE_P(

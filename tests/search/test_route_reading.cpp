@@ -17,7 +17,7 @@ namespace {
 struct ReadingCase {
     const char* what;
     std::string text;
-    std::vector<Pozice> route;
+    std::vector<Cell> route;
     std::size_t badLine;
 };
 

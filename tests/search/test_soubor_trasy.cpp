@@ -13,7 +13,7 @@
 
 #include "RouteFileFolder.h"
 #include "platform/EInOutError.h"
-#include "search/NajdiCestu.h"
+#include "search/FindRoute.h"
 
 namespace trovanka {
 namespace {
@@ -27,14 +27,14 @@ using test::modeOf;
 using test::writeFile;
 
 struct PrikladTextu {
-    std::vector<Pozice> trasa;
+    std::vector<Cell> route;
     std::string text;
 };
 
 class TextTrasy : public testing::TestWithParam<PrikladTextu> {};
 
 TEST_P(TextTrasy, IsOneLineColumnRowPerPosition) {
-    EXPECT_EQ(textTrasy(GetParam().trasa), GetParam().text);
+    EXPECT_EQ(textTrasy(GetParam().route), GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(Priklady, TextTrasy,
@@ -46,14 +46,14 @@ INSTANTIATE_TEST_SUITE_P(Priklady, TextTrasy,
 class SouborTrasy : public test::RouteFileFolder {
   protected:
     std::set<std::string> jmena() const {
-        std::set<std::string> vysledek;
-        for (const auto& e : fs::directory_iterator(folder_)) vysledek.insert(e.path().filename().string());
-        return vysledek;
+        std::set<std::string> result;
+        for (const auto& e : fs::directory_iterator(folder_)) result.insert(e.path().filename().string());
+        return result;
     }
     // The write must fail with `kod` and say `duvod`, leaving the folder exactly as it was and the old
     // route whole.
     void ocekavejSelhani(const fs::path& cil, int kod, const std::string& duvod) {
-        const std::set<std::string> pred = jmena();
+        const std::set<std::string> before = jmena();
         std::error_code chyba;
         const bool byl = fs::is_regular_file(cil, chyba);
         const std::string stary = byl ? contentOf(cil) : "";
@@ -66,7 +66,7 @@ class SouborTrasy : public test::RouteFileFolder {
             EXPECT_EQ(std::string(e.what()),
                       "Trasu nelze uložit do souboru „" + cil.string() + "“: " + duvod);
         }
-        EXPECT_EQ(jmena(), pred) << "a temporary file was left behind";
+        EXPECT_EQ(jmena(), before) << "a temporary file was left behind";
         if (byl) {
             EXPECT_EQ(contentOf(cil), stary);
         }
@@ -343,13 +343,13 @@ TEST_F(SouborTrasy, StejnySouborComparesTheFilesNotTheNames) {
     fs::create_hard_link(mapa, folder_ / "tvrdy.txt");
     fs::create_symlink(mapa, folder_ / "odkaz.txt");
     const std::string m = mapa.string();
-    EXPECT_TRUE(stejnySoubor(m, m));
-    EXPECT_TRUE(stejnySoubor(m, (folder_ / "." / "mapa.txt").string()));
-    EXPECT_TRUE(stejnySoubor(m, (folder_ / "tvrdy.txt").string()));
-    EXPECT_TRUE(stejnySoubor((folder_ / "odkaz.txt").string(), m));
-    EXPECT_FALSE(stejnySoubor(m, jina.string()));
-    EXPECT_FALSE(stejnySoubor(m, (folder_ / "neni.txt").string()));
-    EXPECT_FALSE(stejnySoubor((folder_ / "neni.txt").string(), (folder_ / "neni.txt").string()));
+    EXPECT_TRUE(sameFile(m, m));
+    EXPECT_TRUE(sameFile(m, (folder_ / "." / "mapa.txt").string()));
+    EXPECT_TRUE(sameFile(m, (folder_ / "tvrdy.txt").string()));
+    EXPECT_TRUE(sameFile((folder_ / "odkaz.txt").string(), m));
+    EXPECT_FALSE(sameFile(m, jina.string()));
+    EXPECT_FALSE(sameFile(m, (folder_ / "neni.txt").string()));
+    EXPECT_FALSE(sameFile((folder_ / "neni.txt").string(), (folder_ / "neni.txt").string()));
 }
 
 }  // namespace

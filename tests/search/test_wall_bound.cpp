@@ -12,19 +12,19 @@
 #include <vector>
 
 #include "TestovaciMapa.h"
-#include "search/Osa.h"
+#include "search/Axis.h"
 #include "support/MapFamilies.h"
 #include "support/PlneHledani.h"
 
 namespace trovanka {
 namespace {
 
-using Axis = WallBound::ExactAxis;
+using ExactAxis = WallBound::ExactAxis;
 
 struct HandBound {
     const char* name;
     std::vector<std::string_view> rows;
-    Axis axis;
+    ExactAxis axis;
     int exactSpeed;
     int freeSpeed;
     std::uint32_t fromStart;  // the bound from the first "S" at rest
@@ -35,7 +35,7 @@ class HandBounds : public testing::TestWithParam<HandBound> {};
 TEST_P(HandBounds, FromTheStartAtRest) {
     const HandBound& c = GetParam();
     const Pole pole = test::poleZRadku(c.rows);
-    const Pozice start = *najdiStart(pole);
+    const Cell start = *findStart(pole);
     WallBound bound(pole, c.axis, c.exactSpeed, c.freeSpeed);
     EXPECT_EQ(bound.fromRest(start.x, start.y), c.fromStart);
 }
@@ -44,23 +44,23 @@ INSTANTIATE_TEST_SUITE_P(
     Examples, HandBounds,
     testing::Values(
         // The relaxed car may keep its speed (the real one needs 3 moves here, braking on the middle cell).
-        HandBound{"KeepingTheSpeedAlongTheColumns", {"S.C"}, Axis::Columns, 1, 0, 2},
-        HandBound{"KeepingTheSpeedAlongTheRows", {"S", ".", "C"}, Axis::Rows, 1, 0, 2},
+        HandBound{"KeepingTheSpeedAlongTheColumns", {"S.C"}, ExactAxis::Columns, 1, 0, 2},
+        HandBound{"KeepingTheSpeedAlongTheRows", {"S", ".", "C"}, ExactAxis::Rows, 1, 0, 2},
         // The rows are free but one row a move: two moves down, the braking unseen.
-        HandBound{"FreeAxisOneRowAMove", {"S", ".", "C"}, Axis::Columns, 0, 1, 2},
+        HandBound{"FreeAxisOneRowAMove", {"S", ".", "C"}, ExactAxis::Columns, 0, 1, 2},
         // Speeds 1, 2, 3 land on columns 2, 4 and 7 over the wall.
-        HandBound{"JumpOverWall", {"S...XXC"}, Axis::Columns, 3, 0, 3},
-        HandBound{"WallOnTheOnlyWay", {"SXC"}, Axis::Columns, 1, 0, kNedosazitelne},
+        HandBound{"JumpOverWall", {"S...XXC"}, ExactAxis::Columns, 3, 0, 3},
+        HandBound{"WallOnTheOnlyWay", {"SXC"}, ExactAxis::Columns, 1, 0, kUnreachable},
         // A row of walls, two deep, that the free rows (one a move) cannot jump; the columns alone would.
         HandBound{"FreeAxisCannotJumpAThickWall",
                   {"S..", "XXX", "XXX", "..C"},
-                  Axis::Columns,
+                  ExactAxis::Columns,
                   1,
                   1,
-                  kNedosazitelne},
+                  kUnreachable},
         // The same wall jumped with three rows a move: one move down and across.
-        HandBound{"FreeAxisJumpsWithinItsSpeed", {"S..", "XXX", "XXX", "..C"}, Axis::Columns, 1, 3, 2},
-        HandBound{"NoGoal", {"S.."}, Axis::Columns, 1, 0, kNedosazitelne}),
+        HandBound{"FreeAxisJumpsWithinItsSpeed", {"S..", "XXX", "XXX", "..C"}, ExactAxis::Columns, 1, 3, 2},
+        HandBound{"NoGoal", {"S.."}, ExactAxis::Columns, 1, 0, kUnreachable}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The bound of each state of "S.C" along the columns (speeds up to 1, a single row), the speed kept where it
@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
 // two, at speed -1 three. Column 1 at speed 1 is no state a car can hold (it would have come from column 0):
 // it has no bound at all.
 TEST(WallBound, TheLimitMasksTheStatesWithinIt) {
-    WallBound bound(test::poleZRadku({"S.C"}), Axis::Columns, 1, 0);
+    WallBound bound(test::poleZRadku({"S.C"}), ExactAxis::Columns, 1, 0);
     auto within = [&](int velocity, std::size_t column) {
         return bound.withinLimit(velocity, column)[0] & 1;
     };
@@ -97,18 +97,18 @@ TEST(WallBound, TheLimitMasksTheStatesWithinIt) {
 }
 
 TEST(WallBound, FiniteOnceEveryBoundIsKnown) {
-    WallBound bound(test::poleZRadku({"SXC"}), Axis::Columns, 1, 0);
+    WallBound bound(test::poleZRadku({"SXC"}), ExactAxis::Columns, 1, 0);
     EXPECT_TRUE(bound.finite(0, 0)[0] & 1) << "unknown yet, so not ruled out";
-    bound.setLimit(kNedosazitelne - 1);
+    bound.setLimit(kUnreachable - 1);
     EXPECT_FALSE(bound.finite(0, 0)[0] & 1) << "column 1 reaches the goal at no speed";
     EXPECT_TRUE(bound.finite(0, 2)[0] & 1);
 }
 
 // The fastest speed a car can hold along a line of `length` cells.
 int topSpeed(int length) {
-    const Osa osa(length);
+    const Axis axis(length);
     int v = 0;
-    for (std::int32_t i = 0; i < osa.pocet(); ++i) v = std::max(v, std::abs(osa.rychlost(i)));
+    for (std::int32_t i = 0; i < axis.count(); ++i) v = std::max(v, std::abs(axis.velocity(i)));
     return v;
 }
 
@@ -148,15 +148,15 @@ TEST(WallBound, NeverAboveTheFewestMoves) {
         const int width = 1 + int(random() % 40);
         const int height = 1 + int(random() % 70);
         const Pole pole = walledMap(random, width, height);
-        const Pozice start = *najdiStart(pole);
+        const Cell start = *findStart(pole);
         const test::VysledekPlnehoHledani plain = test::plneHledani(pole, start);
-        for (const Axis axis : {Axis::Columns, Axis::Rows}) {
-            const bool columns = axis == Axis::Columns;
+        for (const ExactAxis axis : {ExactAxis::Columns, ExactAxis::Rows}) {
+            const bool columns = axis == ExactAxis::Columns;
             WallBound bound(pole, axis, topSpeed(columns ? width : height),
                             topSpeed(columns ? height : width));
             const std::uint32_t fromStart = bound.fromRest(start.x, start.y);
-            if (!plain.tahu) continue;
-            ASSERT_LE(fromStart, std::uint32_t(*plain.tahu))
+            if (!plain.moves) continue;
+            ASSERT_LE(fromStart, std::uint32_t(*plain.moves))
                 << "map " << i << (columns ? ", columns" : ", rows") << " exact:\n"
                 << test::gridAsRows(pole);
         }

@@ -12,75 +12,75 @@
 #include <vector>
 
 #include "map/Pole.h"
-#include "search/Hledani.h"
 #include "search/RouteRules.h"
+#include "search/RouteSearch.h"
 
 namespace trovanka::test {
 
 struct VysledekPlnehoHledani {
-    std::optional<int> tahu;  // the fewest moves to a goal, none without a route
-    std::uint64_t navstiveno = 0;
+    std::optional<int> moves;  // the fewest moves to a goal, none without a route
+    std::uint64_t visited = 0;
 };
 
 // The fewest moves from `start` (velocity 0) to any "C", searching every state level by level.
-inline VysledekPlnehoHledani plneHledani(const Pole& pole, Pozice start) {
-    VysledekPlnehoHledani vysledek;
-    if (!pole.contains(start.x, start.y) || pole(start.x, start.y) == kOffPath) return vysledek;
+inline VysledekPlnehoHledani plneHledani(const Pole& pole, Cell start) {
+    VysledekPlnehoHledani result;
+    if (!pole.contains(start.x, start.y) || pole(start.x, start.y) == kOffPath) return result;
     if (pole(start.x, start.y) == kGoal) {
-        vysledek.tahu = 0;
-        return vysledek;
+        result.moves = 0;
+        return result;
     }
     // No velocity above v with v(v+1)/2 > the longer side - 1 fits on the map.
     int vmax = 0;
     while ((vmax + 1) * (vmax + 2) / 2 <= std::max(pole.sirka(), pole.vyska()) - 1) ++vmax;
     const std::uint64_t rozpeti = std::uint64_t(2 * vmax + 1);
-    auto index = [&](const Stav& s) {
+    auto index = [&](const State& s) {
         const std::uint64_t bunka =
             std::uint64_t(s.x - 1) * std::uint64_t(pole.vyska()) + std::uint64_t(s.y - 1);
         return (bunka * rozpeti + std::uint64_t(s.vx + vmax)) * rozpeti + std::uint64_t(s.vy + vmax);
     };
-    std::vector<std::uint64_t> navstiveno(
+    std::vector<std::uint64_t> visited(
         (std::uint64_t(pole.sirka()) * std::uint64_t(pole.vyska()) * rozpeti * rozpeti + 63) / 64);
-    auto oznac = [&](const Stav& s) {
+    auto mark = [&](const State& s) {
         const std::uint64_t i = index(s);
-        std::uint64_t& slovo = navstiveno[i / 64];
+        std::uint64_t& word = visited[i / 64];
         const std::uint64_t bit = std::uint64_t(1) << (i % 64);
-        if (slovo & bit) return false;
-        slovo |= bit;
+        if (word & bit) return false;
+        word |= bit;
         return true;
     };
 
     // Every change of velocity except none; the order does not matter for the number of moves.
     constexpr std::array<std::array<int, 2>, 8> zmeny{
         {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {0, 1}, {1, -1}, {1, 0}, {1, 1}}};
-    std::vector<Stav> uroven{{start.x, start.y, 0, 0}};
-    std::vector<Stav> dalsi;
-    oznac(uroven.front());
-    vysledek.navstiveno = 1;
-    for (int tahu = 1; !uroven.empty(); ++tahu) {
-        dalsi.clear();
-        for (const Stav& s : uroven) {
+    std::vector<State> level{{start.x, start.y, 0, 0}};
+    std::vector<State> next;
+    mark(level.front());
+    result.visited = 1;
+    for (int moves = 1; !level.empty(); ++moves) {
+        next.clear();
+        for (const State& s : level) {
             for (const auto& [dx, dy] : zmeny) {
-                const Stav n{s.x + s.vx + dx, s.y + s.vy + dy, s.vx + dx, s.vy + dy};
+                const State n{s.x + s.vx + dx, s.y + s.vy + dy, s.vx + dx, s.vy + dy};
                 if (!pole.contains(n.x, n.y)) continue;
                 const std::uint8_t bunka = pole(n.x, n.y);
                 if (bunka == kOffPath) continue;
                 if (bunka == kGoal) {
-                    vysledek.tahu = tahu;
-                    return vysledek;
+                    result.moves = moves;
+                    return result;
                 }
-                if (std::max(std::abs(n.vx), std::abs(n.vy)) > vmax || !oznac(n)) continue;
-                ++vysledek.navstiveno;
-                dalsi.push_back(n);
+                if (std::max(std::abs(n.vx), std::abs(n.vy)) > vmax || !mark(n)) continue;
+                ++result.visited;
+                next.push_back(n);
             }
         }
-        uroven.swap(dalsi);
+        level.swap(next);
     }
-    return vysledek;
+    return result;
 }
 
 namespace detail {
-inline std::string at(Pozice p) {
+inline std::string at(Cell p) {
     // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on a chain of operator+ here.
     std::string text = "(";
     text.append(std::to_string(p.x)).append(", ").append(std::to_string(p.y)).append(")");
@@ -88,12 +88,12 @@ inline std::string at(Pozice p) {
 }
 }  // namespace detail
 
-// Why `trasa` breaks the move rules on `pole` from `start`, or "" when it keeps them (checkRoute's rules), in
+// Why `route` breaks the move rules on `pole` from `start`, or "" when it keeps them (checkRoute's rules), in
 // words for a failing test.
-inline std::string routeFault(const Pole& pole, Pozice start, const std::vector<Pozice>& trasa) {
-    const RouteVerdict verdict = checkRoute(pole, start, trasa);
+inline std::string routeFault(const Pole& pole, Cell start, const std::vector<Cell>& route) {
+    const RouteVerdict verdict = checkRoute(pole, start, route);
     const auto move = [&] {
-        return "move " + std::to_string(verdict.at) + " to " + detail::at(trasa[verdict.at]);
+        return "move " + std::to_string(verdict.at) + " to " + detail::at(route[verdict.at]);
     };
     switch (verdict.broken) {
         case RouteBreak::None:
@@ -101,7 +101,7 @@ inline std::string routeFault(const Pole& pole, Pozice start, const std::vector<
         case RouteBreak::Empty:
             return "the route is empty";
         case RouteBreak::NotFromStart:
-            return "the route begins at " + detail::at(trasa.front()) + ", not on the start " +
+            return "the route begins at " + detail::at(route.front()) + ", not on the start " +
                    detail::at(start);
         case RouteBreak::ChangeTooLarge:
             return move() + " changes the velocity by more than 1";
@@ -114,7 +114,7 @@ inline std::string routeFault(const Pole& pole, Pozice start, const std::vector<
         case RouteBreak::GoalBeforeEnd:
             return move() + " lands on \"C\" before the route ends";
         case RouteBreak::EndsShortOfGoal:
-            return "the route ends on " + detail::at(trasa.back()) + ", which is no \"C\"";
+            return "the route ends on " + detail::at(route.back()) + ", which is no \"C\"";
     }
     return "an unknown rule is broken";
 }

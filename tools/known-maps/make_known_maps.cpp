@@ -13,7 +13,7 @@
 
 #include "map/MapLoader.h"
 #include "platform/Canvas.h"
-#include "search/Hledani.h"
+#include "search/RouteSearch.h"
 #include "support/PlneHledani.h"
 
 namespace {
@@ -175,10 +175,10 @@ int main(int argc, char** argv) {
         trovanka::Pole pole;
         trovanka::nactiMapu(
             file, width, height, [&]() -> trovanka::Canvas& { return canvas; }, pole);
-        const std::optional<trovanka::Pozice> start = trovanka::najdiStart(pole);
+        const std::optional<trovanka::Cell> start = trovanka::findStart(pole);
         std::string answer = "none";
         if (start) {
-            if (const std::optional<int> moves = trovanka::test::plneHledani(pole, *start).tahu)
+            if (const std::optional<int> moves = trovanka::test::plneHledani(pole, *start).moves)
                 answer = std::to_string(*moves);
         }
         list << map.name << ".txt " << answer << "\n";

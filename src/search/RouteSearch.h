@@ -10,40 +10,40 @@
 
 namespace trovanka {
 
-struct Pozice {
+struct Cell {
     int x = 0;  // column, from 1
     int y = 0;  // row, from 1
-    friend bool operator==(const Pozice&, const Pozice&) = default;
+    friend bool operator==(const Cell&, const Cell&) = default;
 };
 
 // A search state: the cell the car stands on and the velocity of the move that led there.
-struct Stav {
+struct State {
     int x = 0;
     int y = 0;
     int vx = 0;
     int vy = 0;
-    friend bool operator==(const Stav&, const Stav&) = default;
+    friend bool operator==(const State&, const State&) = default;
 };
 
 // The eight successors of `s`, in the order in which the search tries them (clockwise from "right").
-std::array<Stav, 8> nasledovnici(const Stav& s);
+std::array<State, 8> successors(const State& s);
 
 // The first "S" scanning column by column from column 1, each column from row 1 down; none in an empty grid.
-std::optional<Pozice> najdiStart(const Pole& pole);
+std::optional<Cell> findStart(const Pole& pole);
 
-struct VysledekHledani {
+struct SearchResult {
     // The positions of a shortest route from the start to the goal cell it lands on; empty when there is
     // none.
-    std::vector<Pozice> trasa;
+    std::vector<Cell> route;
     // How many states the search marked, over all its rounds, goal states included (for the benchmark).
-    std::uint64_t navstiveno = 0;
-    // The number of moves: trasa.size() - 1, or 0 without a route.
-    int pocetTahu() const { return trasa.empty() ? 0 : int(trasa.size()) - 1; }
+    std::uint64_t visited = 0;
+    // The number of moves: route.size() - 1, or 0 without a route.
+    int moveCount() const { return route.empty() ? 0 : int(route.size()) - 1; }
 };
 
 // A shortest route from `start`, at rest, to the first "C" it lands on, or none: a move that lands off the
 // grid or on "X" goes no further. The same grid always gives the same route. Throws std::length_error for a
 // grid of more than 256 rows, which no map file gives.
-VysledekHledani hledej(const Pole& pole, Pozice start);
+SearchResult hledej(const Pole& pole, Cell start);
 
 }  // namespace trovanka

@@ -1,0 +1,97 @@
+// Memory for the route search's per-state records: anonymous pages, zero at first, so that pages never
+// touched cost neither memory nor time to clear; the pages written are noted so that emptying clears just
+// those, which costs less than giving them back to the system and faulting them in again.
+#pragma once
+
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+namespace trovanka {
+
+// `count` values of T (a type that is valid as all zero bits), zero at first.
+template <typename T>
+class ZeroedMemory {
+  public:
+    explicit ZeroedMemory(std::size_t count)
+        : count_(std::max<std::size_t>(count, 1)),
+          bytes_(count_ * sizeof(T)),
+          pages_((bytes_ / kPage + 64) / 64) {
+        if (bytes_ < kHugePage) {
+            // Small: from the heap, which reuses memory already faulted in.
+            data_ = static_cast<T*>(std::calloc(count_, sizeof(T)));
+            if (!data_) throw std::bad_alloc();
+            return;
+        }
+        // Aligned to a huge page, so that clearOnHugePages() can use them across the whole range.
+        void* p = ::mmap(nullptr, bytes_ + kHugePage, PROT_READ | PROT_WRITE,
+                         MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (p == MAP_FAILED) throw std::bad_alloc();
+        const std::uintptr_t from = reinterpret_cast<std::uintptr_t>(p);
+        const std::uintptr_t aligned = (from + kHugePage - 1) / kHugePage * kHugePage;
+        if (aligned > from) ::munmap(p, aligned - from);
+        if (kHugePage > aligned - from) {
+            ::munmap(reinterpret_cast<void*>(aligned + bytes_), kHugePage - (aligned - from));
+        }
+        data_ = reinterpret_cast<T*>(aligned);
+        mapped_ = true;
+    }
+    ~ZeroedMemory() {
+        if (mapped_) {
+            ::munmap(data_, bytes_);
+        } else {
+            std::free(data_);
+        }
+    }
+    ZeroedMemory(const ZeroedMemory&) = delete;
+    ZeroedMemory& operator=(const ZeroedMemory&) = delete;
+
+    // Every value zero again, the memory given back to the system and from now on faulted in 2 MB at a time
+    // where it allows: far fewer faults when most of the memory will be touched, at the price of whole huge
+    // pages where little would be.
+    void clearOnHugePages() {
+        if (!mapped_ || ::madvise(data_, bytes_, MADV_DONTNEED) != 0) {
+            clear();
+            return;
+        }
+        std::fill(pages_.begin(), pages_.end(), std::uint64_t(0));
+        ::madvise(data_, bytes_, MADV_HUGEPAGE);
+    }
+
+    const T& operator[](std::size_t i) const { return data_[i]; }
+    // Value i for writing; its page is noted for clear().
+    T& writable(std::size_t i) {
+        const std::size_t page = i * sizeof(T) / kPage;
+        pages_[page / 64] |= std::uint64_t(1) << (page % 64);
+        return data_[i];
+    }
+
+    // Every value zero again.
+    void clear() {
+        char* bytes = reinterpret_cast<char*>(data_);
+        const std::size_t size = bytes_;
+        for (std::size_t i = 0; i < pages_.size(); ++i) {
+            for (std::uint64_t word = pages_[i]; word != 0; word &= word - 1) {
+                const std::size_t from = (i * 64 + std::size_t(__builtin_ctzll(word))) * kPage;
+                std::fill(bytes + from, bytes + std::min(size, from + kPage + sizeof(T)), char(0));
+            }
+            pages_[i] = 0;
+        }
+    }
+
+  private:
+    static constexpr std::size_t kPage = 4096;
+    static constexpr std::size_t kHugePage = std::size_t(2) << 20;
+    std::size_t count_;
+    std::size_t bytes_;
+    std::vector<std::uint64_t> pages_;  // one bit per page written since the last emptying
+    T* data_ = nullptr;
+    bool mapped_ = false;
+};
+
+}  // namespace trovanka
