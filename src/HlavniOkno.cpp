@@ -19,7 +19,7 @@
 #include "platform/MessageBoxes.h"
 #include "platform/TApplication.h"
 #include "search/FindRoute.h"
-#include "search/SouborTrasy.h"
+#include "search/RouteFile.h"
 
 namespace trovanka {
 
@@ -292,7 +292,7 @@ void TForm1::najdicestuClick(QObject*) {
         return;
     }
     try {
-        ulozTrasu(systemName(soubortrasy), result.route);
+        writeRouteFile(systemName(soubortrasy), result.route);
     } catch (...) {
         // The error box says why; the route was still found and drawn, and the user is told so.
         Application->HandleException(std::current_exception());

@@ -20,9 +20,9 @@
 #include "platform/Canvas.h"
 #include "platform/EInOutError.h"
 #include "search/FindRoute.h"
+#include "search/RouteFile.h"
 #include "search/RouteReading.h"
 #include "search/RouteRules.h"
-#include "search/SouborTrasy.h"
 #include "version.h"
 
 namespace {
@@ -129,21 +129,21 @@ std::optional<std::string> zapisSoubor(const std::string& path, const QByteArray
     const QString nazev = QFile::decodeName(path.c_str());
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        if (S_ISDIR(st.st_mode)) return duvodChybyZapisu(EISDIR);
+        if (S_ISDIR(st.st_mode)) return writeFailureReason(EISDIR);
         QFile zarizeni(nazev);
         errno = 0;
         if (zarizeni.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
             zarizeni.write(bytes) == bytes.size())
             return std::nullopt;
         const int kod = errno;
-        return kod != 0 ? duvodChybyZapisu(kod) : zarizeni.errorString().toStdString();
+        return kod != 0 ? writeFailureReason(kod) : zarizeni.errorString().toStdString();
     }
     QSaveFile soubor(nazev);
     errno = 0;
     if (soubor.open(QIODevice::WriteOnly) && soubor.write(bytes) == bytes.size() && soubor.commit())
         return std::nullopt;
     const int kod = errno;
-    return kod != 0 ? duvodChybyZapisu(kod) : soubor.errorString().toStdString();
+    return kod != 0 ? writeFailureReason(kod) : soubor.errorString().toStdString();
 }
 
 // Writes the picture of the map with `route` over it (none when empty) to `obrazek`; false (told) on failure.
@@ -191,15 +191,15 @@ int najdi(const std::string& mapa, const std::string* route, const std::string* 
             return kChybaTrasy;
         }
         try {
-            ulozTrasu(*route, result.route);
+            writeRouteFile(*route, result.route);
         } catch (const std::exception& e) {
             zprava(e.what());
             return kChybaTrasy;
         }
     } else {
-        const std::string text = textTrasy(result.route);
+        const std::string text = routeText(result.route);
         if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
-            zprava("Trasu nelze zapsat na standardní výstup: " + duvodChybyZapisu(errno));
+            zprava("Trasu nelze zapsat na standardní výstup: " + writeFailureReason(errno));
             return kChybaTrasy;
         }
     }

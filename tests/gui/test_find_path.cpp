@@ -11,7 +11,7 @@
 #include "platform/EInOutError.h"
 #include "platform/TApplication.h"
 #include "search/FindRoute.h"
-#include "search/SouborTrasy.h"
+#include "search/RouteFile.h"
 
 namespace trovanka::testing {
 namespace {
@@ -179,7 +179,7 @@ TEST_F(FindPath, UnwritableRouteFileGoesToTheErrorBoxAndTheRouteStaysDrawn) {
     soubortrasy = folder.filePath(QStringLiteral("neni-slozka/trasa.txt"));
     QString failure;
     try {
-        ulozTrasu(QFile::encodeName(soubortrasy).toStdString(), findRoute(pole).route);
+        writeRouteFile(QFile::encodeName(soubortrasy).toStdString(), findRoute(pole).route);
     } catch (const EInOutError& e) {
         failure = QString::fromUtf8(e.what());
     }

@@ -16,7 +16,7 @@
 
 #include "RouteFileFolder.h"
 #include "platform/EInOutError.h"
-#include "search/SouborTrasy.h"
+#include "search/RouteFile.h"
 
 namespace trovanka {
 namespace {
@@ -47,7 +47,7 @@ struct WriteOutcome {
 
 WriteOutcome writeHere(const fs::path& name) {
     try {
-        ulozTrasu(name.string(), kRoute);
+        writeRouteFile(name.string(), kRoute);
         return {};
     } catch (const EInOutError& e) {
         return {e.ErrorCode(), e.what()};
@@ -276,7 +276,7 @@ TEST_P(ExistingFile, KeepsItsOwnerGroupAndModeAndItsLinksAsTheFolderAllows) {
             break;
         case Expect::Refused:
             EXPECT_EQ(outcome->code, c.code) << outcome->message;
-            EXPECT_EQ(outcome->message, refusal(name, duvodChybyZapisu(c.code)));
+            EXPECT_EQ(outcome->message, refusal(name, writeFailureReason(c.code)));
             EXPECT_EQ(contentOf(name), kOldText);
             EXPECT_EQ(statOf(name).st_ino, inode);
             if (c.secondLink) {

@@ -1,4 +1,4 @@
-#include "search/SouborTrasy.h"
+#include "search/RouteFile.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -34,7 +34,7 @@ struct PrikladTextu {
 class TextTrasy : public testing::TestWithParam<PrikladTextu> {};
 
 TEST_P(TextTrasy, IsOneLineColumnRowPerPosition) {
-    EXPECT_EQ(textTrasy(GetParam().route), GetParam().text);
+    EXPECT_EQ(routeText(GetParam().route), GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(Priklady, TextTrasy,
@@ -58,7 +58,7 @@ class SouborTrasy : public test::RouteFileFolder {
         const bool byl = fs::is_regular_file(cil, chyba);
         const std::string stary = byl ? contentOf(cil) : "";
         try {
-            ulozTrasu(cil.string(), kRoute);
+            writeRouteFile(cil.string(), kRoute);
             ADD_FAILURE() << "the route was written to " << cil;
         } catch (const EInOutError& e) {
             EXPECT_EQ(e.ErrorCode(), kod) << e.what();
@@ -77,7 +77,7 @@ TEST_F(SouborTrasy, NewFileHoldsTheRouteWithTheModeOfTheUmask) {
     for (const auto& [maska, ocekavany] : {std::pair<mode_t, mode_t>{022, 0644}, {077, 0600}, {0, 0666}}) {
         const fs::path cil = folder_ / ("trasa-" + std::to_string(maska) + ".txt");
         ::umask(maska);
-        ulozTrasu(cil.string(), kRoute);
+        writeRouteFile(cil.string(), kRoute);
         EXPECT_EQ(contentOf(cil), kRouteText);
         EXPECT_EQ(modeOf(cil), ocekavany) << "umask " << std::oct << maska;
     }
@@ -88,7 +88,7 @@ TEST_F(SouborTrasy, ExistingFileIsReplacedWholeAndKeepsItsMode) {
     const fs::path cil = folder_ / "trasa.txt";
     writeFile(cil, "an older and much longer route file than the new one\n");
     ASSERT_EQ(::chmod(cil.c_str(), 0640), 0);
-    ulozTrasu(cil.string(), kRoute);
+    writeRouteFile(cil.string(), kRoute);
     EXPECT_EQ(contentOf(cil), kRouteText);
     EXPECT_EQ(modeOf(cil), mode_t(0640));
     EXPECT_EQ(jmena(), std::set<std::string>{"trasa.txt"});
@@ -99,7 +99,7 @@ TEST_F(SouborTrasy, ThroughASymbolicLinkTheLinkStays) {
     const fs::path odkaz = folder_ / "odkaz.txt";
     writeFile(soubor, "old\n");
     fs::create_symlink(soubor, odkaz);
-    ulozTrasu(odkaz.string(), kRoute);
+    writeRouteFile(odkaz.string(), kRoute);
     EXPECT_TRUE(fs::is_symlink(odkaz));
     EXPECT_EQ(contentOf(soubor), kRouteText);
 }
@@ -137,7 +137,7 @@ TEST_F(SouborTrasy, FolderWithoutWritePermissionTakesTheRouteIntoTheExistingFile
     ASSERT_EQ(::chmod(cil.c_str(), 0620), 0);
     const ino_t inode = test::statOf(cil).st_ino;
     fs::permissions(folder_, fs::perms::owner_write, fs::perm_options::remove);
-    ulozTrasu(cil.string(), kRoute);
+    writeRouteFile(cil.string(), kRoute);
     EXPECT_EQ(contentOf(cil), kRouteText);
     EXPECT_EQ(test::statOf(cil).st_ino, inode);
     EXPECT_EQ(modeOf(cil), mode_t(0620));
@@ -156,7 +156,7 @@ TEST_F(SouborTrasy, ReadOnlyRouteFileIsNotReplaced) {
 TEST_F(SouborTrasy, DanglingLinkStaysALinkAndItsFileIsCreated) {
     const fs::path odkaz = folder_ / "odkaz.txt";
     fs::create_symlink("zatim-neni.txt", odkaz);
-    ulozTrasu(odkaz.string(), kRoute);
+    writeRouteFile(odkaz.string(), kRoute);
     EXPECT_TRUE(fs::is_symlink(odkaz));
     EXPECT_EQ(contentOf(folder_ / "zatim-neni.txt"), kRouteText);
     EXPECT_EQ(jmena(), (std::set<std::string>{"odkaz.txt", "zatim-neni.txt"}));
@@ -164,7 +164,7 @@ TEST_F(SouborTrasy, DanglingLinkStaysALinkAndItsFileIsCreated) {
 
 TEST_F(SouborTrasy, NameNearTheSystemsLimitIsWritten) {
     const fs::path cil = folder_ / (std::string(250, 'd') + ".txt");
-    ulozTrasu(cil.string(), kRoute);
+    writeRouteFile(cil.string(), kRoute);
     EXPECT_EQ(contentOf(cil), kRouteText);
     EXPECT_EQ(jmena().size(), 1u);
 }
@@ -174,7 +174,7 @@ TEST_F(SouborTrasy, PipeIsWrittenIntoAndStaysAPipe) {
     ASSERT_EQ(::mkfifo(roura.c_str(), 0600), 0);
     const int cteni = ::open(roura.c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(cteni, 0);
-    ulozTrasu(roura.string(), kRoute);
+    writeRouteFile(roura.string(), kRoute);
     std::string precteno(64, '\0');
     const ssize_t n = ::read(cteni, precteno.data(), precteno.size());
     ::close(cteni);
@@ -188,7 +188,7 @@ TEST_F(SouborTrasy, PipeNobodyReadsFailsAtOnceAndStaysAPipe) {
     const fs::path roura = folder_ / "roura";
     ASSERT_EQ(::mkfifo(roura.c_str(), 0600), 0);
     try {
-        ulozTrasu(roura.string(), kRoute);
+        writeRouteFile(roura.string(), kRoute);
         ADD_FAILURE() << "the route went into a pipe nobody reads";
     } catch (const EInOutError& e) {
         EXPECT_EQ(e.ErrorCode(), ENXIO);
@@ -206,7 +206,7 @@ TEST_F(SouborTrasy, HardLinkStillSharesTheNewRoute) {
     ASSERT_EQ(::chmod(cil.c_str(), 0640), 0);
     fs::create_hard_link(cil, druhy);
     const ino_t inode = test::statOf(cil).st_ino;
-    ulozTrasu(cil.string(), kRoute);
+    writeRouteFile(cil.string(), kRoute);
     EXPECT_EQ(contentOf(cil), kRouteText);
     EXPECT_EQ(contentOf(druhy), kRouteText);
     EXPECT_EQ(test::statOf(cil).st_ino, inode);
@@ -226,7 +226,7 @@ TEST_F(SouborTrasy, LargeFileIsRefusedOnlyWhereItWouldBeWrittenInPlace) {
     EXPECT_EQ(fs::file_size(cil), 5u << 20);
 
     fs::remove(folder_ / "druhy.txt");
-    ulozTrasu(cil.string(), kRoute);
+    writeRouteFile(cil.string(), kRoute);
     EXPECT_EQ(contentOf(cil), kRouteText);
 }
 
@@ -305,7 +305,7 @@ class RouteOnAnotherFileSystem : public testing::TestWithParam<bool> {
 TEST_P(RouteOnAnotherFileSystem, IsWrittenThroughATemporaryFileInTheSameFolder) {
     const fs::path cil = folder_ / "trasa.txt";
     if (GetParam()) writeFile(cil, "1 1\n");
-    ulozTrasu(cil.string(), kRoute);
+    writeRouteFile(cil.string(), kRoute);
     EXPECT_EQ(contentOf(cil), kRouteText);
     std::set<std::string> names;
     for (const auto& e : fs::directory_iterator(folder_)) names.insert(e.path().filename().string());
@@ -319,14 +319,14 @@ INSTANTIATE_TEST_SUITE_P(NewAndExisting, RouteOnAnotherFileSystem, testing::Bool
 
 // Devices are written into, never replaced by a file, whoever runs the test.
 TEST(SouborTrasyZarizeni, NullTakesTheRouteAndStaysADevice) {
-    ulozTrasu("/dev/null", kRoute);
+    writeRouteFile("/dev/null", kRoute);
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
 }
 
 TEST(SouborTrasyZarizeni, FullDeviceSaysTheDiskIsFullAndStaysADevice) {
     if (!fs::is_character_file("/dev/full")) GTEST_SKIP() << "no /dev/full here";
     try {
-        ulozTrasu("/dev/full", kRoute);
+        writeRouteFile("/dev/full", kRoute);
         ADD_FAILURE() << "a full device took the route";
     } catch (const EInOutError& e) {
         EXPECT_EQ(e.ErrorCode(), ENOSPC);

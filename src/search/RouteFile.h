@@ -9,7 +9,7 @@
 namespace trovanka {
 
 // The route file's text.
-std::string textTrasy(const std::vector<Cell>& route);
+std::string routeText(const std::vector<Cell>& route);
 
 // Writes the route to `path` and keeps what the user has: a temporary file in the same folder renamed
 // over it, so that the target is either the old file or the whole new one; the existing file itself,
@@ -17,9 +17,9 @@ std::string textTrasy(const std::vector<Cell>& route);
 // or group, or need a folder the user cannot create files in; a device or a pipe is written into.
 // Links are followed, except another user's link in a sticky folder others can write into.
 // Throws EInOutError on failure, its message naming the file and the reason.
-void ulozTrasu(const std::string& path, const std::vector<Cell>& route);
+void writeRouteFile(const std::string& path, const std::vector<Cell>& route);
 
 // Why a route could not be written, for a system error code, in Czech words the user can act on.
-std::string duvodChybyZapisu(int kod);
+std::string writeFailureReason(int code);
 
 }  // namespace trovanka

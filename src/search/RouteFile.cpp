@@ -1,4 +1,4 @@
-#include "search/SouborTrasy.h"
+#include "search/RouteFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,8 +12,8 @@
 
 namespace trovanka {
 
-std::string duvodChybyZapisu(int kod) {
-    switch (kod) {
+std::string writeFailureReason(int code) {
+    switch (code) {
         case EISDIR:
             return "je to složka";
         case ENOENT:
@@ -36,7 +36,7 @@ std::string duvodChybyZapisu(int kod) {
         case ELOOP:
             return "odkazy vedou v kruhu";
         default:
-            return ioErrorText(kod);
+            return ioErrorText(code);
     }
 }
 
@@ -59,7 +59,7 @@ constexpr int kMostLinksFollowed = 40;
 }
 
 [[noreturn]] void failWrite(int code, const std::string& path) {
-    failWrite(code, path, duvodChybyZapisu(code));
+    failWrite(code, path, writeFailureReason(code));
 }
 
 mode_t currentUmask() {
@@ -212,13 +212,13 @@ void writeInPlace(const std::string& path, const std::string& target, const stru
         failWrite(code, path, reason);
     };
     struct stat opened {};
-    if (::fstat(fd, &opened) != 0) fail(errno, duvodChybyZapisu(errno));
+    if (::fstat(fd, &opened) != 0) fail(errno, writeFailureReason(errno));
     // The choice to write in place was made for the file seen before: another one is not written into.
     if (opened.st_dev != seen.st_dev || opened.st_ino != seen.st_ino) fail(EAGAIN, kReasonChangedMeanwhile);
     std::string old;
     const int readCode = opened.st_size > kLargestFileKept ? EFBIG : readWhole(fd, kLargestFileKept, old);
     if (readCode == EFBIG) fail(EFBIG, kReasonTooLargeToKeep);
-    if (readCode != 0) fail(readCode, duvodChybyZapisu(readCode));
+    if (readCode != 0) fail(readCode, writeFailureReason(readCode));
 
     if (!writeAll(fd, text, 0) || ::ftruncate(fd, off_t(text.size())) != 0 || ::fsync(fd) != 0) {
         const int code = errno;
@@ -226,14 +226,14 @@ void writeInPlace(const std::string& path, const std::string& target, const stru
         if (writeAll(fd, old, 0)) {
             if (::ftruncate(fd, off_t(old.size())) == 0) ::fsync(fd);
         }
-        fail(code, duvodChybyZapisu(code));
+        fail(code, writeFailureReason(code));
     }
     if (::close(fd) != 0) failWrite(errno, path);
 }
 
 }  // namespace
 
-std::string textTrasy(const std::vector<Cell>& route) {
+std::string routeText(const std::vector<Cell>& route) {
     std::string text;
     text.reserve(route.size() * 8);
     for (const Cell& p : route) {
@@ -245,8 +245,8 @@ std::string textTrasy(const std::vector<Cell>& route) {
     return text;
 }
 
-void ulozTrasu(const std::string& path, const std::vector<Cell>& route) {
-    const std::string text = textTrasy(route);
+void writeRouteFile(const std::string& path, const std::vector<Cell>& route) {
+    const std::string text = routeText(route);
     const std::string target = followLinks(path);
 
     struct stat existing {};
