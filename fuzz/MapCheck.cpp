@@ -23,7 +23,7 @@ constexpr TColor kCarriedBrush = 0x654321;
 struct ExpectedMap {
     std::int64_t sirka = 0;
     std::int64_t vyska = 0;
-    // The first kMaxRozmer lines, each without its line break but with its lone CRs still in.
+    // The first kMaxSide lines, each without its line break but with its lone CRs still in.
     std::vector<std::string_view> lines;
 };
 
@@ -35,7 +35,7 @@ ExpectedMap expectedMap(std::string_view bytes) {
     std::size_t from = 0;
     do {
         const std::size_t end = std::min(data.find('\n', from), data.size());
-        if (m.vyska++ < kMaxRozmer) m.lines.push_back(data.substr(from, end - from));
+        if (m.vyska++ < kMaxSide) m.lines.push_back(data.substr(from, end - from));
         from = end + 1;
     } while (from < data.size());
     return m;
@@ -67,10 +67,10 @@ TColor colourAfter(std::uint8_t symbol, TColor brush) {
 // The sizes a load keeps. Counting stops one past the limit, and the lines of a map too wide are not
 // counted at all.
 std::int32_t keptWidth(const ExpectedMap& m) {
-    return std::int32_t(std::min<std::int64_t>(m.sirka, kMaxRozmer + 1));
+    return std::int32_t(std::min<std::int64_t>(m.sirka, kMaxSide + 1));
 }
 std::int32_t keptHeight(const ExpectedMap& m) {
-    return m.sirka > kMaxRozmer ? 0 : std::int32_t(std::min<std::int64_t>(m.vyska, kMaxRozmer + 1));
+    return m.sirka > kMaxSide ? 0 : std::int32_t(std::min<std::int64_t>(m.vyska, kMaxSide + 1));
 }
 
 // The number of descriptors the process holds open: the loader must close the map file on every path.
@@ -100,7 +100,7 @@ class Faults {
 
 // The first pixel of row `y` that differs from `expected`, or -1.
 int firstDifference(const Canvas& canvas, int y, const std::vector<TColor>& expected) {
-    const TColor* pixels = canvas.pixels().data() + std::size_t(y) * kMaxRozmer;
+    const TColor* pixels = canvas.pixels().data() + std::size_t(y) * kMaxSide;
     if (std::equal(expected.begin(), expected.end(), pixels)) return -1;
     return int(std::mismatch(expected.begin(), expected.end(), pixels).first - expected.begin());
 }
@@ -109,10 +109,10 @@ int firstDifference(const Canvas& canvas, int y, const std::vector<TColor>& expe
 void checkPainting(const ExpectedMap& expected, const Pole& pole, const Canvas& canvas, Faults& fault) {
     const int sirka = int(expected.sirka);
     const int vyska = int(expected.vyska);
-    const int krokx = kMaxRozmer / sirka;
-    const int kroky = kMaxRozmer / vyska;
+    const int krokx = kMaxSide / sirka;
+    const int kroky = kMaxSide / vyska;
     // One row of pixels as the cells of a map row paint it, untouched right of the painted area.
-    std::vector<TColor> pixelRow(kMaxRozmer, kUntouched);
+    std::vector<TColor> pixelRow(kMaxSide, kUntouched);
     int y = 0;
     const auto checkPixelRows = [&](int until, const char* where) {
         for (; y < until && !fault.any(); ++y) {
@@ -136,8 +136,8 @@ void checkPainting(const ExpectedMap& expected, const Pole& pole, const Canvas& 
         }
         checkPixelRows(row * kroky, "of a cell");
     }
-    pixelRow.assign(kMaxRozmer, kUntouched);
-    checkPixelRows(kMaxRozmer, "below the painted area");
+    pixelRow.assign(kMaxSide, kUntouched);
+    checkPixelRows(kMaxSide, "below the painted area");
     fault(canvas.brushColor() != brush, "the fill colour after the painting is ", canvas.brushColor(),
           " instead of ", brush);
 }
@@ -150,9 +150,9 @@ std::string checkMapLoad(std::string_view bytes, Pole& pole) {
 
     // One canvas for every run, made as an earlier map left it: fresh pages for each would cost more than the
     // load.
-    static Canvas canvas(kMaxRozmer, kMaxRozmer);
+    static Canvas canvas(kMaxSide, kMaxSide);
     canvas.setBrushColor(kUntouched);
-    canvas.FillRect({0, 0, kMaxRozmer, kMaxRozmer});
+    canvas.FillRect({0, 0, kMaxSide, kMaxSide});
     canvas.setBrushColor(kCarriedBrush);
     // What an earlier map of 7 x 3 left.
     std::int32_t sirka = 7;
@@ -162,9 +162,9 @@ std::string checkMapLoad(std::string_view bytes, Pole& pole) {
 
     int canvasRequests = 0;
     const long descriptorsBefore = openDescriptors();
-    Nacteni result{};
+    LoadResult result{};
     try {
-        result = nactiMapu(
+        result = loadMap(
             file.path(), sirka, vyska,
             [&]() -> Canvas& {
                 ++canvasRequests;
@@ -178,27 +178,26 @@ std::string checkMapLoad(std::string_view bytes, Pole& pole) {
     }
 
     const ExpectedMap expected = expectedMap(bytes);
-    const bool tooLarge = expected.sirka > kMaxRozmer || expected.vyska > kMaxRozmer;
+    const bool tooLarge = expected.sirka > kMaxSide || expected.vyska > kMaxSide;
     Faults fault;
     fault(openDescriptors() != descriptorsBefore, "the map file was left open")(
-        result.outcome == VysledekNacteni::NelzeOtevrit,
-        "a readable file counted as one that cannot be opened")(
+        result.outcome == LoadOutcome::CannotOpen, "a readable file counted as one that cannot be opened")(
         sirka != keptWidth(expected), "sirka is ", std::dec, sirka, " instead of ", keptWidth(expected))(
         vyska != keptHeight(expected), "vyska is ", std::dec, vyska, " instead of ", keptHeight(expected));
     if (tooLarge) {
-        fault(result.outcome != VysledekNacteni::ChybneRozmery, "a map over 255 x 255 was not refused")(
-            result.zprava != kZpravaChybneRozmery, "the refusal's message is \"", result.zprava, "\"")(
+        fault(result.outcome != LoadOutcome::TooLarge, "a map over 255 x 255 was not refused")(
+            result.message != kTooLargeMessage, "the refusal's message is \"", result.message, "\"")(
             canvasRequests != 0, "a refused map asked for the canvas")(!pole.empty(),
                                                                        "a refused map left the grid filled");
     } else {
-        fault(result.outcome != VysledekNacteni::Namalovano, "a map within 255 x 255 was not painted")(
-            !result.zprava.empty(), "a painted map came with the message \"", result.zprava, "\"")(
+        fault(result.outcome != LoadOutcome::Painted, "a map within 255 x 255 was not painted")(
+            !result.message.empty(), "a painted map came with the message \"", result.message, "\"")(
             canvasRequests == 0, "the painting never asked for the canvas")(
-            result.sirkaObrazu != sirka * (kMaxRozmer / std::max(sirka, 1)) ||
-                result.vyskaObrazu != vyska * (kMaxRozmer / std::max(vyska, 1)),
-            "the shown area is ", std::dec, result.sirkaObrazu, " x ",
-            result.vyskaObrazu)(pole.sirka() != sirka || pole.vyska() != vyska, "the grid is ", std::dec,
-                                pole.sirka(), " x ", pole.vyska(), " for a map of ", sirka, " x ", vyska);
+            result.pictureWidth != sirka * (kMaxSide / std::max(sirka, 1)) ||
+                result.pictureHeight != vyska * (kMaxSide / std::max(vyska, 1)),
+            "the shown area is ", std::dec, result.pictureWidth, " x ",
+            result.pictureHeight)(pole.sirka() != sirka || pole.vyska() != vyska, "the grid is ", std::dec,
+                                  pole.sirka(), " x ", pole.vyska(), " for a map of ", sirka, " x ", vyska);
         if (!fault.any()) checkPainting(expected, pole, canvas, fault);
     }
     return fault.text();

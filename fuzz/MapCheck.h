@@ -9,7 +9,7 @@
 
 namespace trovanka::fuzz {
 
-// Loads `bytes` as a map file with nactiMapu, into a canvas and a grid that an earlier map has used, and
+// Loads `bytes` as a map file with loadMap, into a canvas and a grid that an earlier map has used, and
 // compares every outcome with what the bytes call for: the refusal and its message, the measured sizes, the
 // grid's cells, each pixel of the picture with the fill colour carried in, and the pixels outside the painted
 // area left alone. Returns the first rule broken, or "" when the load kept them all; `pole` holds the loaded

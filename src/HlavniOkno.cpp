@@ -129,7 +129,7 @@ TForm1::TForm1() : TForm(kClientWidth, kClientHeight) {
     setWindowTitle(QStringLiteral("Trovanka"));
     move(kFrameLeft, kFrameTop);
     QWidget* const window = client();
-    const QString zadnySoubor = QString::fromUtf8(kZatimZadnySoubor);
+    const QString noFile = QString::fromUtf8(kNoFileYet);
 
     otevrit = new TOpenDialog(this);
     otevrit->Filter = QStringLiteral("Textové soubory|*.txt|Mapy|mapa*.txt");
@@ -139,12 +139,12 @@ TForm1::TForm1() : TForm(kClientWidth, kClientHeight) {
 
     Panel1 = new TPanel(window, 264, 8, 201, 65);
     bnacist = new TButton(Panel1, 118, 32, 75, 25, QStringLiteral("Načíst"));
-    stmapa = new TStaticText(Panel1, 8, 8, zadnySoubor);
+    stmapa = new TStaticText(Panel1, 8, 8, noFile);
 
     Panel2 = new TPanel(window, 264, 80, 201, 65);
     Panel2->setFont(windowFont());
     btrasa = new TButton(Panel2, 120, 32, 75, 25, QStringLiteral("Změnit"));
-    trasafile = new TStaticText(Panel2, 8, 8, zadnySoubor);
+    trasafile = new TStaticText(Panel2, 8, 8, noFile);
 
     zmenit = new TSaveDialog(this);
     zmenit->Filter = QStringLiteral("txt soubor|*.txt");
@@ -217,19 +217,19 @@ void TForm1::zobrazmapu(const QString& FileName) {
     std::int32_t height = vyska;
     Pole grid;
     const CloseWatch watch(this);
-    StoppableFiles files(*soubory, watch.closed);
+    StoppableFiles files(*fileOps, watch.closed);
     const std::string path = systemName(FileName);
-    Nacteni nacteni{};
+    LoadResult load{};
     std::exception_ptr failure;
     {
         const WaitCursor wait;
         try {
-            nacteni = Application->RunAside([&] {
-                const auto platno = [&]() -> Canvas& {
+            load = Application->RunAside([&] {
+                const auto canvas = [&]() -> Canvas& {
                     painted = true;
                     return picture;
                 };
-                return nactiMapu(path, width, height, platno, grid, files);
+                return loadMap(path, width, height, canvas, grid, files);
             });
         } catch (...) {
             failure = std::current_exception();
@@ -241,7 +241,7 @@ void TForm1::zobrazmapu(const QString& FileName) {
     sirka = width;
     vyska = height;
     pole = std::move(grid);
-    mapLoadFailed = failure || nacteni.outcome != VysledekNacteni::Namalovano;
+    mapLoadFailed = failure || load.outcome != LoadOutcome::Painted;
     if (painted) {
         // A new painting replaces the picture under the route drawn last, also when it stopped halfway.
         itrasa->clearOverlay();
@@ -249,11 +249,11 @@ void TForm1::zobrazmapu(const QString& FileName) {
         itrasa->update();
     }
     if (failure) std::rethrow_exception(failure);
-    if (nacteni.outcome == VysledekNacteni::Namalovano) {
-        itrasa->resize(nacteni.sirkaObrazu, itrasa->height());
-        itrasa->resize(itrasa->width(), nacteni.vyskaObrazu);
+    if (load.outcome == LoadOutcome::Painted) {
+        itrasa->resize(load.pictureWidth, itrasa->height());
+        itrasa->resize(itrasa->width(), load.pictureHeight);
     }
-    if (!nacteni.zprava.empty()) ShowMessage(QString::fromStdString(nacteni.zprava));
+    if (!load.message.empty()) ShowMessage(QString::fromStdString(load.message));
 }
 
 void TForm1::btrasaClick(QObject*) {
@@ -325,16 +325,16 @@ void TForm1::StaticText3MouseMove(QObject*, TShiftState, int, int) {
 void TForm1::itrasaMouseMove(QObject*, TShiftState, int X, int Y) {
     for (TStaticText* label : {StaticText1, StaticText2, StaticText3, StaticText4, StaticText5, StaticText6})
         label->setBold(false);
-    const TColor barva = itrasa->Canvas().pixel(X, Y);
-    if (barva == clBlack)
+    const TColor colour = itrasa->Canvas().pixel(X, Y);
+    if (colour == clBlack)
         StaticText2->setBold(true);
-    else if (barva == clRed)
+    else if (colour == clRed)
         StaticText6->setBold(true);
-    else if (barva == clGreen)
+    else if (colour == clGreen)
         StaticText3->setBold(true);
-    else if (barva == clLime)
+    else if (colour == clLime)
         StaticText4->setBold(true);
-    else if (barva == clBlue)
+    else if (colour == clBlue)
         StaticText5->setBold(true);
 }
 

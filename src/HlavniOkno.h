@@ -19,7 +19,7 @@
 namespace trovanka {
 
 // The caption of both name texts until a name is known.
-inline constexpr const char* kZatimZadnySoubor = "Zatím nebyl načten žádný soubor";
+inline constexpr const char* kNoFileYet = "Zatím nebyl načten žádný soubor";
 
 // The route file that belongs to a map file: its last four characters dropped, then "_trasa.txt" added.
 QString routeFileName(const QString& mapFileName);
@@ -49,7 +49,7 @@ class TForm1 : public TForm {
 
     // The file operations the map file is read through; tests put failing ones here. They are used on
     // the thread the load runs on.
-    FileOps* soubory = &posixFileOps();
+    FileOps* fileOps = &posixFileOps();
     // True after a load that was refused or failed, until a map loads.
     bool mapLoadFailed = false;
 

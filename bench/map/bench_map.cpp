@@ -111,13 +111,13 @@ BENCHMARK(BM_SirkaPass100MBWithoutBreak)->Unit(benchmark::kMillisecond);
 
 // What a load writes into, kept from one iteration to the next as the window keeps it.
 struct Okno {
-    Canvas platno{kMaxRozmer, kMaxRozmer};
+    Canvas canvas{kMaxSide, kMaxSide};
     Pole pole;
     std::int32_t sirka = 0;
     std::int32_t vyska = 0;
-    Nacteni nacti(const std::string& path) {
-        return nactiMapu(
-            path, sirka, vyska, [this]() -> Canvas& { return platno; }, pole);
+    LoadResult nacti(const std::string& path) {
+        return loadMap(
+            path, sirka, vyska, [this]() -> Canvas& { return canvas; }, pole);
     }
 };
 
@@ -125,7 +125,7 @@ struct Okno {
 void refusedLoad(benchmark::State& state, const std::string& path) {
     Okno okno;
     for (auto _ : state) {
-        if (okno.nacti(path).outcome != VysledekNacteni::ChybneRozmery) state.SkipWithError("not refused");
+        if (okno.nacti(path).outcome != LoadOutcome::TooLarge) state.SkipWithError("not refused");
     }
 }
 
@@ -143,7 +143,7 @@ BENCHMARK(BM_NactiMapu3GBSparseRefused)->Unit(benchmark::kMillisecond);
 void BM_NactiMapu255LinesWith100MBSecondLine(benchmark::State& state) {
     Okno okno;
     for (auto _ : state) {
-        if (okno.nacti(generated().dlouhyRadek).outcome != VysledekNacteni::Namalovano || okno.sirka != 2 ||
+        if (okno.nacti(generated().dlouhyRadek).outcome != LoadOutcome::Painted || okno.sirka != 2 ||
             okno.vyska != 255)
             state.SkipWithError("not painted as 2 x 255");
     }
@@ -155,7 +155,7 @@ void BM_NactiMapu255x255(benchmark::State& state) {
     const std::string path = std::string(TROVANKA_TEST_DATA) + "/mapa-otevrena.txt";
     Okno okno;
     for (auto _ : state) {
-        if (okno.nacti(path).outcome != VysledekNacteni::Namalovano || okno.sirka != 255 || okno.vyska != 255)
+        if (okno.nacti(path).outcome != LoadOutcome::Painted || okno.sirka != 255 || okno.vyska != 255)
             state.SkipWithError("not painted as 255 x 255");
     }
 }

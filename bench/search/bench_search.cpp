@@ -33,14 +33,14 @@ struct Mapa {
 };
 
 std::optional<Mapa> nactiSoubor(const std::filesystem::path& soubor) {
-    Canvas platno(kMaxRozmer, kMaxRozmer);
+    Canvas canvas(kMaxSide, kMaxSide);
     std::int32_t sirka = 0;
     std::int32_t vyska = 0;
     Mapa mapa{soubor.stem().string(), {}, {}};
     try {
-        const Nacteni n = nactiMapu(
-            soubor.string(), sirka, vyska, [&]() -> Canvas& { return platno; }, mapa.pole);
-        if (n.outcome != VysledekNacteni::Namalovano) throw std::runtime_error(n.zprava);
+        const LoadResult n = loadMap(
+            soubor.string(), sirka, vyska, [&]() -> Canvas& { return canvas; }, mapa.pole);
+        if (n.outcome != LoadOutcome::Painted) throw std::runtime_error(n.message);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s: %s (skipped)\n", soubor.c_str(), e.what());
         return std::nullopt;
@@ -54,16 +54,16 @@ std::optional<Mapa> nactiSoubor(const std::filesystem::path& soubor) {
 // A 255 x 255 map of path cells with the start and goals placed by the caller.
 Mapa otevrena(const std::string& nazev, std::uint8_t vypln = kPath) {
     Mapa m{nazev, {}, {}};
-    m.pole.reset(kMaxRozmer, kMaxRozmer);
-    for (int x = 1; x <= kMaxRozmer; ++x) {
-        for (int y = 1; y <= kMaxRozmer; ++y) m.pole.set(x, y, vypln);
+    m.pole.reset(kMaxSide, kMaxSide);
+    for (int x = 1; x <= kMaxSide; ++x) {
+        for (int y = 1; y <= kMaxSide; ++y) m.pole.set(x, y, vypln);
     }
     return m;
 }
 
-void obdelnik(Pole& pole, int x0, int y0, int x1, int y1, std::uint8_t znak) {
+void obdelnik(Pole& pole, int x0, int y0, int x1, int y1, std::uint8_t symbol) {
     for (int x = x0; x <= x1; ++x) {
-        for (int y = y0; y <= y1; ++y) pole.set(x, y, znak);
+        for (int y = y0; y <= y1; ++y) pole.set(x, y, symbol);
     }
 }
 
@@ -93,21 +93,21 @@ Mapa velkaKlec() {
 // A wall 32 cells thick along the diagonal between the start's corner and the goal's.
 Mapa sikmaZed() {
     Mapa m = otevrena("gen-sikma-zed");
-    for (int x = 1; x <= kMaxRozmer; ++x) {
-        for (int y = 1; y <= kMaxRozmer; ++y) {
+    for (int x = 1; x <= kMaxSide; ++x) {
+        for (int y = 1; y <= kMaxSide; ++y) {
             if (x + y >= 240 && x + y < 272) m.pole.set(x, y, kOffPath);
         }
     }
     m.start = {1, 1};
     m.pole.set(1, 1, kStart);
-    m.pole.set(kMaxRozmer, kMaxRozmer, kGoal);
+    m.pole.set(kMaxSide, kMaxSide, kGoal);
     return m;
 }
 
 // A maze of corridors one cell wide between walls one cell thick (depth-first carving, fixed seed).
 Mapa bludiste() {
     Mapa m = otevrena("gen-bludiste", kOffPath);
-    const int n = (kMaxRozmer - 1) / 2;  // rooms at even columns and rows 2 .. 254
+    const int n = (kMaxSide - 1) / 2;  // rooms at even columns and rows 2 .. 254
     std::vector<char> navstiven(std::size_t(n * n), 0);
     std::mt19937 gen(20240601);
     std::vector<std::pair<int, int>> zasobnik{{0, 0}};
@@ -144,7 +144,7 @@ Mapa bludiste() {
 // The start at the left edge, a whole column of goals at the right edge.
 Mapa dalekyCil() {
     Mapa m = otevrena("gen-daleky-cil");
-    obdelnik(m.pole, kMaxRozmer, 1, kMaxRozmer, kMaxRozmer, kGoal);
+    obdelnik(m.pole, kMaxSide, 1, kMaxSide, kMaxSide, kGoal);
     m.start = {1, 128};
     m.pole.set(1, 128, kStart);
     return m;
@@ -153,7 +153,7 @@ Mapa dalekyCil() {
 // Every cell a start; the search starts from the first, the goal is in the far corner.
 Mapa mnohoStartu() {
     Mapa m = otevrena("gen-mnoho-startu", kStart);
-    m.pole.set(kMaxRozmer, kMaxRozmer, kGoal);
+    m.pole.set(kMaxSide, kMaxSide, kGoal);
     m.start = {1, 1};
     return m;
 }
@@ -162,8 +162,8 @@ Mapa mnohoStartu() {
 // either runs dry.
 Mapa rozdelena() {
     Mapa m = otevrena("gen-rozdelena");
-    obdelnik(m.pole, 113, 1, 142, kMaxRozmer, kOffPath);
-    obdelnik(m.pole, kMaxRozmer, 1, kMaxRozmer, kMaxRozmer, kGoal);
+    obdelnik(m.pole, 113, 1, 142, kMaxSide, kOffPath);
+    obdelnik(m.pole, kMaxSide, 1, kMaxSide, kMaxSide, kGoal);
     m.start = {1, 128};
     m.pole.set(1, 128, kStart);
     return m;

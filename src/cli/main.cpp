@@ -102,19 +102,19 @@ std::string duvodChybyCteni(int kod) {
 // The map, read and painted as the window does it.
 struct NactenaMapa {
     Pole pole;
-    Canvas platno{kMaxRozmer, kMaxRozmer};
-    Nacteni nacteni{VysledekNacteni::NelzeOtevrit, {}};
+    Canvas canvas{kMaxSide, kMaxSide};
+    LoadResult load{LoadOutcome::CannotOpen, {}};
 };
 
 // Reads `mapa`; false (its message told) when it cannot be read or is refused.
-bool nactiMapu(const std::string& mapa, NactenaMapa& nactena) {
+bool loadMap(const std::string& mapa, NactenaMapa& nactena) {
     try {
         std::int32_t sirka = 0;
         std::int32_t vyska = 0;
-        nactena.nacteni = trovanka::nactiMapu(
-            mapa, sirka, vyska, [&]() -> Canvas& { return nactena.platno; }, nactena.pole);
-        if (nactena.nacteni.outcome == VysledekNacteni::Namalovano) return true;
-        zprava(nactena.nacteni.zprava);
+        nactena.load = trovanka::loadMap(
+            mapa, sirka, vyska, [&]() -> Canvas& { return nactena.canvas; }, nactena.pole);
+        if (nactena.load.outcome == LoadOutcome::Painted) return true;
+        zprava(nactena.load.message);
     } catch (const EInOutError& e) {
         zprava(e.path() + ": " + e.what());
     } catch (const std::exception& e) {
@@ -153,9 +153,8 @@ bool ulozObrazek(const std::string& obrazek, const std::string& mapa, const Nact
         zprava(kZpravaObrazekJeMapa);
         return false;
     }
-    const QImage picture =
-        routePicture(nactena.platno, nactena.nacteni.sirkaObrazu, nactena.nacteni.vyskaObrazu, route,
-                     nactena.pole.sirka(), nactena.pole.vyska());
+    const QImage picture = routePicture(nactena.canvas, nactena.load.pictureWidth, nactena.load.pictureHeight,
+                                        route, nactena.pole.sirka(), nactena.pole.vyska());
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
@@ -172,7 +171,7 @@ bool ulozObrazek(const std::string& obrazek, const std::string& mapa, const Nact
 
 int najdi(const std::string& mapa, const std::string* route, const std::string* obrazek) {
     NactenaMapa nactena;
-    if (!nactiMapu(mapa, nactena)) return kChybaMapy;
+    if (!loadMap(mapa, nactena)) return kChybaMapy;
 
     const RouteResult result = findRoute(nactena.pole);
     const bool nalezena = result.outcome == RouteOutcome::Found;
@@ -236,7 +235,7 @@ std::string porusenePravidlo(const RouteVerdict& verdikt, const std::vector<Cell
 
 int zkontroluj(const std::string& mapa, const std::string& soubor) {
     NactenaMapa nactena;
-    if (!nactiMapu(mapa, nactena)) return kChybaMapy;
+    if (!loadMap(mapa, nactena)) return kChybaMapy;
     ReadRoute precteno;
     try {
         precteno = readRouteFile(soubor);

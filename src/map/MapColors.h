@@ -15,8 +15,8 @@ inline constexpr TColor clBlue = 0xFF0000;   // "S" start
 inline constexpr TColor clBlack = 0x000000;  // "X" off the path
 
 // The colour of a map symbol, compared by exact byte value; none for a character without meaning.
-constexpr std::optional<TColor> barvaSymbolu(std::uint8_t znak) {
-    switch (znak) {
+constexpr std::optional<TColor> symbolColour(std::uint8_t symbol) {
+    switch (symbol) {
         case '.':
             return clGreen;
         case ':':

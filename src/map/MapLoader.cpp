@@ -17,37 +17,37 @@ void reopen(TextFile& fmapa, const std::string& path) {
 
 // The third pass: paints every cell and puts its character into the grid.
 void paintMap(TextFile& fmapa, const std::string& path, int sirka, int vyska,
-              const std::function<Canvas&()>& platno, Pole& pole) {
+              const std::function<Canvas&()>& canvas, Pole& pole) {
     const int krokx = cellSize(sirka);
     const int kroky = cellSize(vyska);
     pole.reset(sirka, vyska);
     reopen(fmapa, path);
     MapText text(fmapa);
-    Canvas* canvas = nullptr;
+    Canvas* target = nullptr;
     std::string line;
     line.reserve(std::size_t(sirka));
     for (int row = 1; row <= vyska; ++row) {
         text.readLine(line, std::size_t(sirka));
         // The picture comes into being with its first cell, not before.
-        if (!canvas) canvas = &platno();
-        paintRow(*canvas, row, line, sirka, krokx, kroky);
+        if (!target) target = &canvas();
+        paintRow(*target, row, line, sirka, krokx, kroky);
         for (std::size_t i = 0; i < line.size(); ++i) pole.set(int(i) + 1, row, std::uint8_t(line[i]));
     }
 }
 
 }  // namespace
 
-Nacteni nactiMapu(const std::string& path, std::int32_t& sirka, std::int32_t& vyska,
-                  const std::function<Canvas&()>& platno, Pole& pole) {
-    return nactiMapu(path, sirka, vyska, platno, pole, posixFileOps());
+LoadResult loadMap(const std::string& path, std::int32_t& sirka, std::int32_t& vyska,
+                   const std::function<Canvas&()>& canvas, Pole& pole) {
+    return loadMap(path, sirka, vyska, canvas, pole, posixFileOps());
 }
 
-Nacteni nactiMapu(const std::string& path, std::int32_t& sirka, std::int32_t& vyska,
-                  const std::function<Canvas&()>& platno, Pole& pole, FileOps& soubory) {
-    TextFile fmapa(soubory);
+LoadResult loadMap(const std::string& path, std::int32_t& sirka, std::int32_t& vyska,
+                   const std::function<Canvas&()>& canvas, Pole& pole, FileOps& fileOps) {
+    TextFile fmapa(fileOps);
     if (fmapa.open(path) != 0) {
         pole.clear();
-        return {VysledekNacteni::NelzeOtevrit, kZpravaChybaCteni};
+        return {LoadOutcome::CannotOpen, kReadErrorMessage};
     }
 
     std::int64_t height = 0;
@@ -57,33 +57,33 @@ Nacteni nactiMapu(const std::string& path, std::int32_t& sirka, std::int32_t& vy
         sirka = storedSize(width);
     };
     storeSize();
-    const auto refuse = [&]() -> Nacteni {
+    const auto refuse = [&]() -> LoadResult {
         storeSize();
         pole.clear();
-        return {VysledekNacteni::ChybneRozmery, kZpravaChybneRozmery};
+        return {LoadOutcome::TooLarge, kTooLargeMessage};
     };
     try {
         // The width first: it needs no more than the first line's first bytes, while counting the lines
         // of a file whose first line is gigabytes long would read all of it.
         {
             MapText text(fmapa);
-            measureWidth(text, width, kMaxRozmer);
+            measureWidth(text, width, kMaxSide);
         }
-        if (width > kMaxRozmer) return refuse();
+        if (width > kMaxSide) return refuse();
         reopen(fmapa, path);
         {
             MapText text(fmapa);
-            measureHeight(text, height, kMaxRozmer);
+            measureHeight(text, height, kMaxSide);
         }
-        if (height > kMaxRozmer) return refuse();
+        if (height > kMaxSide) return refuse();
         storeSize();
-        paintMap(fmapa, path, sirka, vyska, platno, pole);
+        paintMap(fmapa, path, sirka, vyska, canvas, pole);
     } catch (...) {
         storeSize();
         pole.clear();
         throw;
     }
-    return {VysledekNacteni::Namalovano, "", sirka * cellSize(sirka), vyska * cellSize(vyska)};
+    return {LoadOutcome::Painted, "", sirka * cellSize(sirka), vyska * cellSize(vyska)};
 }
 
 }  // namespace trovanka

@@ -14,37 +14,37 @@
 namespace trovanka {
 
 // The window's texts for the two refusals.
-inline constexpr const char* kZpravaChybaCteni = "Vyskytla se chyba při čtení souboru!";
-inline constexpr const char* kZpravaChybneRozmery = "Chybné rozměry (Větší než 255x255)!";
-inline constexpr int kMaxRozmer = 255;
+inline constexpr const char* kReadErrorMessage = "Vyskytla se chyba při čtení souboru!";
+inline constexpr const char* kTooLargeMessage = "Chybné rozměry (Větší než 255x255)!";
+inline constexpr int kMaxSide = 255;
 
-enum class VysledekNacteni {
-    NelzeOtevrit,   // the file could not be opened (or is no regular file); nothing changed
-    ChybneRozmery,  // wider or higher than kMaxRozmer; nothing painted, grid emptied
-    Namalovano,     // painted; the grid holds the map
+enum class LoadOutcome {
+    CannotOpen,  // the file could not be opened (or is no regular file); nothing changed
+    TooLarge,    // wider or higher than kMaxSide; nothing painted, grid emptied
+    Painted,     // painted; the grid holds the map
 };
 
-struct Nacteni {
-    VysledekNacteni outcome;
+struct LoadResult {
+    LoadOutcome outcome;
     // The message to show the user, empty after a painting.
-    std::string zprava;
+    std::string message;
     // The area the painted cells cover (sirka * krokx, vyska * kroky); set only after a painting.
-    int sirkaObrazu = 0;
-    int vyskaObrazu = 0;
+    int pictureWidth = 0;
+    int pictureHeight = 0;
 };
 
 // Loads the map file `path` (a name in the system's bytes): measures it into `sirka` (width) and `vyska`
-// (height), paints every cell into the canvas that `platno()` returns (asked for only when painting
-// starts), and fills `pole` with the map. The width pass comes first and stops at kMaxRozmer + 1 bytes;
+// (height), paints every cell into the canvas that `canvas()` returns (asked for only when painting
+// starts), and fills `pole` with the map. The width pass comes first and stops at kMaxSide + 1 bytes;
 // a map too wide is refused with `vyska` 0, its lines never counted. The height pass stops at
-// kMaxRozmer + 1 lines. A failure after the file was opened throws EInOutError, with `sirka` and `vyska`
+// kMaxSide + 1 lines. A failure after the file was opened throws EInOutError, with `sirka` and `vyska`
 // holding the counts reached (`vyska` 0 during the width pass) and `pole` empty; the file is closed on
 // every path.
-Nacteni nactiMapu(const std::string& path, std::int32_t& sirka, std::int32_t& vyska,
-                  const std::function<Canvas&()>& platno, Pole& pole);
+LoadResult loadMap(const std::string& path, std::int32_t& sirka, std::int32_t& vyska,
+                   const std::function<Canvas&()>& canvas, Pole& pole);
 
-// The same load with the file operations of `soubory`, opened once for each of the three passes.
-Nacteni nactiMapu(const std::string& path, std::int32_t& sirka, std::int32_t& vyska,
-                  const std::function<Canvas&()>& platno, Pole& pole, FileOps& soubory);
+// The same load with the file operations of `fileOps`, opened once for each of the three passes.
+LoadResult loadMap(const std::string& path, std::int32_t& sirka, std::int32_t& vyska,
+                   const std::function<Canvas&()>& canvas, Pole& pole, FileOps& fileOps);
 
 }  // namespace trovanka

@@ -10,15 +10,15 @@ int cellSize(int cells) {
     return int(255.0f / float(cells));
 }
 
-void paintRow(Canvas& platno, int row, std::string_view text, int sirka, int krokx, int kroky) {
+void paintRow(Canvas& canvas, int row, std::string_view text, int sirka, int krokx, int kroky) {
     const int top = (row - 1) * kroky;
     const int bottom = row * kroky;
     for (int j = 1; j <= sirka; ++j) {
         if (std::size_t(j) <= text.size()) {
-            if (const auto barva = barvaSymbolu(std::uint8_t(text[std::size_t(j) - 1])))
-                platno.setBrushColor(*barva);
+            if (const auto colour = symbolColour(std::uint8_t(text[std::size_t(j) - 1])))
+                canvas.setBrushColor(*colour);
         }
-        platno.FillRect(TRect{(j - 1) * krokx, top, j * krokx, bottom});
+        canvas.FillRect(TRect{(j - 1) * krokx, top, j * krokx, bottom});
     }
 }
 

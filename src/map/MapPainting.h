@@ -13,6 +13,6 @@ int cellSize(int cells);
 // Paints row `row` (from 1) of a map `sirka` cells wide, with cells krokx x kroky pixels, from the line's
 // text. A map symbol sets the canvas's brush, any other character and every cell past the end of the text
 // keep it, so the fill colour carries over from cell to cell, row to row and map to map.
-void paintRow(Canvas& platno, int row, std::string_view text, int sirka, int krokx, int kroky);
+void paintRow(Canvas& canvas, int row, std::string_view text, int sirka, int krokx, int kroky);
 
 }  // namespace trovanka

@@ -13,7 +13,7 @@ std::span<const std::uint8_t> MapText::peek() {
         return chunk_;
     }
     // Nothing after a byte 26 is map data, so no later chunk is read.
-    if (const void* end = std::memchr(bytes.data(), kKonecDat, bytes.size())) {
+    if (const void* end = std::memchr(bytes.data(), kEndOfData, bytes.size())) {
         lastChunk_ = true;
         chunk_ = bytes.first(std::size_t(static_cast<const std::uint8_t*>(end) - bytes.data()));
     } else {

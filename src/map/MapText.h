@@ -12,7 +12,7 @@
 
 namespace trovanka {
 
-inline constexpr std::uint8_t kKonecDat = 26;  // Ctrl-Z
+inline constexpr std::uint8_t kEndOfData = 26;  // Ctrl-Z
 inline constexpr std::uint8_t kLF = '\n';
 inline constexpr std::uint8_t kCR = '\r';
 

@@ -10,8 +10,8 @@ namespace trovanka {
 
 void drawRoute(QPainter& painter, const std::vector<Cell>& route, int mapWidth, int mapHeight) {
     // The cells as the map painting sizes them: each axis on its own, integer parts.
-    const int cellWidth = kMaxRozmer / mapWidth;
-    const int cellHeight = kMaxRozmer / mapHeight;
+    const int cellWidth = kMaxSide / mapWidth;
+    const int cellHeight = kMaxSide / mapHeight;
     const auto centre = [&](const Cell& p) {
         return QPointF((p.x - 1) * cellWidth + cellWidth / 2.0, (p.y - 1) * cellHeight + cellHeight / 2.0);
     };

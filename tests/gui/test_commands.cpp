@@ -115,8 +115,8 @@ TEST_F(Load, CancelledFirstLoadChangesNothingAndLeavesFindDisabled) {
     dialogs.expect("open dialog", cancelFile());
     click(form->bnacist);
     EXPECT_FALSE(form->najdicestu->isEnabled());
-    EXPECT_EQ(form->stmapa->caption(), QString::fromUtf8(kZatimZadnySoubor));
-    EXPECT_EQ(form->trasafile->caption(), QString::fromUtf8(kZatimZadnySoubor));
+    EXPECT_EQ(form->stmapa->caption(), QString::fromUtf8(kNoFileYet));
+    EXPECT_EQ(form->trasafile->caption(), QString::fromUtf8(kNoFileYet));
     EXPECT_TRUE(soubormapy.isEmpty());
     EXPECT_TRUE(soubortrasy.isEmpty());
     EXPECT_FALSE(form->itrasa->hasCanvas());
@@ -159,7 +159,7 @@ TEST_F(Load, RefusedMapShowsItsNamesEnablesFindAndKeepsThePreviousPicture) {
         // The names are on show and Find is enabled before the message comes.
         EXPECT_EQ(form->stmapa->caption(), big);
         EXPECT_TRUE(form->najdicestu->isEnabled());
-        message(QString::fromUtf8(kZpravaChybneRozmery))(dialog);
+        message(QString::fromUtf8(kTooLargeMessage))(dialog);
     });
     click(form->bnacist);
 
@@ -176,7 +176,7 @@ TEST_F(Load, NameOfAMissingFileIsAcceptedAndReportedAsUnreadable) {
     loadThroughDialog(copyData("mapa-mala.txt"));
     const QString missing = folder.filePath(QStringLiteral("mapa-neni.txt"));
     dialogs.expect("open dialog", chooseFile(missing));
-    dialogs.expect("read message", message(QString::fromUtf8(kZpravaChybaCteni)));
+    dialogs.expect("read message", message(QString::fromUtf8(kReadErrorMessage)));
     click(form->bnacist);
 
     EXPECT_EQ(form->stmapa->caption(), missing);
@@ -227,7 +227,7 @@ TEST_F(Change, TakesTheNameAsTypedWithoutAddingAnExtension) {
     EXPECT_EQ(soubortrasy, typed);
     EXPECT_EQ(form->trasafile->caption(), typed);
     EXPECT_EQ(shownToolTip(form->trasafile), typed);
-    EXPECT_EQ(form->stmapa->caption(), QString::fromUtf8(kZatimZadnySoubor));
+    EXPECT_EQ(form->stmapa->caption(), QString::fromUtf8(kNoFileYet));
     EXPECT_TRUE(soubormapy.isEmpty());
     EXPECT_TRUE(form->najdicestu->isEnabled());
     EXPECT_FALSE(QFile::exists(typed));

@@ -52,7 +52,7 @@ class LoadFault : public WindowTest {
 
     // The window goes on: the next good load paints again.
     void expectNextLoadWorks() {
-        form->soubory = &posixFileOps();
+        form->fileOps = &posixFileOps();
         loadThroughDialog(copyData("mapa-mala-lf.txt"));
         EXPECT_EQ(form->itrasa->size(), kFirstMapArea);
         EXPECT_EQ(pixelColor(screen(), kStartX, kStartY), toQColor(clBlue));
@@ -88,7 +88,7 @@ TEST_P(LoadPassFault, GoesToTheErrorBoxClosesTheFileAndKeepsThePicture) {
     files.beforeOpen = [&](int open) {
         if (open == fault.removeBeforeOpen) QFile::remove(map);
     };
-    form->soubory = &files;
+    form->fileOps = &files;
 
     dialogs.expect("open dialog", chooseFile(map));
     dialogs.expect("error box", errorBox(QString::fromUtf8(fault.shown)));
@@ -119,7 +119,7 @@ TEST_F(LoadFault, ReadErrorWhilePaintingLeavesThePartlyPaintedPictureInThePrevio
     files.maxRead = 24;
     files.failOpen = 3;
     files.failRead = 2;
-    form->soubory = &files;
+    form->fileOps = &files;
 
     dialogs.expect("open dialog", chooseFile(map));
     dialogs.expect("error box", errorBox(QStringLiteral("I/O error 5.")));
@@ -141,7 +141,7 @@ TEST_F(LoadFault, ReadErrorWhilePaintingLeavesThePartlyPaintedPictureInThePrevio
 class UnopenableName : public LoadFault {
   protected:
     void expectReadMessageFor(const QString& name) {
-        dialogs.expect("read message", message(QString::fromUtf8(kZpravaChybaCteni)));
+        dialogs.expect("read message", message(QString::fromUtf8(kReadErrorMessage)));
         form->zobrazmapu(name);
         dialogs.verifyAllAnswered();
         EXPECT_EQ(sirka, 20);
@@ -200,7 +200,7 @@ TEST_F(LoadFault, HugeFileWithoutLineBreakIsRefusedBySize) {
         ASSERT_TRUE(file.resize(qint64(1) << 31));
     }
     dialogs.expect("open dialog", chooseFile(huge));
-    dialogs.expect("size message", message(QString::fromUtf8(kZpravaChybneRozmery)));
+    dialogs.expect("size message", message(QString::fromUtf8(kTooLargeMessage)));
     click(form->bnacist);
     dialogs.verifyAllAnswered();
 

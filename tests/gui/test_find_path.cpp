@@ -245,10 +245,10 @@ TEST_P(FindPathAfter, AFailedLoadSaysThatNoMapIsLoadedUntilAMapLoads) {
 
 INSTANTIATE_TEST_SUITE_P(
     Loads, FindPathAfter,
-    ::testing::Values(
-        FailedLoadCase{"MissingFile", "", kZpravaChybaCteni},
-        FailedLoadCase{"TooWideMap", std::string("S").append(300, '.').append("C\r\n"), kZpravaChybneRozmery},
-        FailedLoadCase{"TooHighMap", std::string("S\r\n").append(300, '\n'), kZpravaChybneRozmery}),
+    ::testing::Values(FailedLoadCase{"MissingFile", "", kReadErrorMessage},
+                      FailedLoadCase{"TooWideMap", std::string("S").append(300, '.').append("C\r\n"),
+                                     kTooLargeMessage},
+                      FailedLoadCase{"TooHighMap", std::string("S\r\n").append(300, '\n'), kTooLargeMessage}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct NoRouteCase {

@@ -90,7 +90,7 @@ using LoadAside = WindowTest;
 TEST_F(LoadAside, TheWindowRepaintsAndShowsTheWaitCursorMeanwhile) {
     const QString map = copyData("mapa-mala.txt");
     GatedFiles files;
-    form->soubory = &files;
+    form->fileOps = &files;
     bool looked = false;
     bool waitCursor = false;
     // The read waits for a repaint of the picture, which only an event loop running beside the load
@@ -125,7 +125,7 @@ TEST_F(LoadAside, ClosingTheWindowEndsTheLoadAtItsNextReadAndShowsAndChangesNoth
     // All goal cells: any painting would show.
     const QString goals = writeFile(QStringLiteral("mapa-cil.txt"), QByteArray("CCCCCCCCCC\r\n").repeated(5));
     GatedFiles files;
-    form->soubory = &files;
+    form->fileOps = &files;
     const OnFirstRead closeWindow(files, [&] {
         form->close();
         files.letGo();

@@ -12,7 +12,7 @@ namespace {
 using Window = WindowTest;
 
 TEST_F(Window, OpensWithNoMapNamesEnabledFindAndFocusOnLoad) {
-    const QString none = QString::fromUtf8(kZatimZadnySoubor);
+    const QString none = QString::fromUtf8(kNoFileYet);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Trovanka"));
     EXPECT_EQ(form->stmapa->caption(), none);
     EXPECT_EQ(form->trasafile->caption(), none);
@@ -79,8 +79,8 @@ struct Label {
 TEST_F(Window, StaticTextsStandAtTheirPlacesSizedToTheirCaptions) {
     QWidget* const window = form->client();
     const Label labels[] = {
-        {form->stmapa, form->Panel1, {8, 8}, kZatimZadnySoubor},
-        {form->trasafile, form->Panel2, {8, 8}, kZatimZadnySoubor},
+        {form->stmapa, form->Panel1, {8, 8}, kNoFileYet},
+        {form->trasafile, form->Panel2, {8, 8}, kNoFileYet},
         {form->StaticText1, window, {264, 176}, "Legenda"},
         {form->StaticText2, window, {360, 256}, "Mimo cestu"},
         {form->StaticText3, window, {424, 256}, "Cesta"},

@@ -93,15 +93,15 @@ struct Okno {
     std::optional<Canvas> obraz;
     int platnoCalls = 0;
 
-    Nacteni nacti(const std::string& path, FileOps& soubory = posixFileOps()) {
-        return nactiMapu(
+    LoadResult nacti(const std::string& path, FileOps& fileOps = posixFileOps()) {
+        return loadMap(
             path, sirka, vyska,
             [this]() -> Canvas& {
                 ++platnoCalls;
-                if (!obraz) obraz.emplace(kMaxRozmer, kMaxRozmer);
+                if (!obraz) obraz.emplace(kMaxSide, kMaxSide);
                 return *obraz;
             },
-            pole, soubory);
+            pole, fileOps);
     }
     // The colour of pixel (x, y); white while no picture exists.
     TColor pixel(int x, int y) const { return obraz ? obraz->pixel(x, y) : clWhite; }

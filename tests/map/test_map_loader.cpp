@@ -24,19 +24,19 @@ constexpr std::int32_t kVyskaPred = 5;
 TEST(MapLoader, SmallMapReadsTheSameWithCrLfAndWithLf) {
     Okno crlf;
     Okno lf;
-    const Nacteni a = crlf.nacti(kData + "/mapa-mala.txt");
-    const Nacteni b = lf.nacti(kData + "/mapa-mala-lf.txt");
-    ASSERT_EQ(a.outcome, VysledekNacteni::Namalovano);
-    ASSERT_EQ(b.outcome, VysledekNacteni::Namalovano);
-    EXPECT_EQ(a.zprava, "");
+    const LoadResult a = crlf.nacti(kData + "/mapa-mala.txt");
+    const LoadResult b = lf.nacti(kData + "/mapa-mala-lf.txt");
+    ASSERT_EQ(a.outcome, LoadOutcome::Painted);
+    ASSERT_EQ(b.outcome, LoadOutcome::Painted);
+    EXPECT_EQ(a.message, "");
     for (const Okno* okno : {&crlf, &lf}) {
         EXPECT_EQ(okno->sirka, 20);
         EXPECT_EQ(okno->vyska, 10);
     }
-    EXPECT_EQ(a.sirkaObrazu, 240);  // 20 cells of 12 pixels
-    EXPECT_EQ(a.vyskaObrazu, 250);  // 10 cells of 25 pixels
-    EXPECT_EQ(b.sirkaObrazu, a.sirkaObrazu);
-    EXPECT_EQ(b.vyskaObrazu, a.vyskaObrazu);
+    EXPECT_EQ(a.pictureWidth, 240);   // 20 cells of 12 pixels
+    EXPECT_EQ(a.pictureHeight, 250);  // 10 cells of 25 pixels
+    EXPECT_EQ(b.pictureWidth, a.pictureWidth);
+    EXPECT_EQ(b.pictureHeight, a.pictureHeight);
     EXPECT_EQ(gridRow(crlf.pole, 1), "XXXXXXXXXXXXXXXXXXXX");
     EXPECT_EQ(gridRow(crlf.pole, 2), "XS.......XXX.......X");
     EXPECT_EQ(crlf.pole.cells(), lf.pole.cells());
@@ -50,13 +50,12 @@ TEST(MapLoader, SmallMapReadsTheSameWithCrLfAndWithLf) {
 TEST(MapLoader, AFileThatCannotBeOpenedChangesNothing) {
     TempDir dir;
     Okno okno;
-    ASSERT_EQ(okno.nacti(dir.write("mapa.txt", repeatLines("SXSXSXSXSX", 5))).outcome,
-              VysledekNacteni::Namalovano);
+    ASSERT_EQ(okno.nacti(dir.write("mapa.txt", repeatLines("SXSXSXSXSX", 5))).outcome, LoadOutcome::Painted);
     const std::vector<TColor> picture = okno.obraz->pixels();
 
-    const Nacteni nacteni = okno.nacti(dir.path("neni.txt"));
-    EXPECT_EQ(nacteni.outcome, VysledekNacteni::NelzeOtevrit);
-    EXPECT_EQ(nacteni.zprava, "Vyskytla se chyba při čtení souboru!");
+    const LoadResult load = okno.nacti(dir.path("neni.txt"));
+    EXPECT_EQ(load.outcome, LoadOutcome::CannotOpen);
+    EXPECT_EQ(load.message, "Vyskytla se chyba při čtení souboru!");
     EXPECT_EQ(okno.sirka, kSirkaPred);
     EXPECT_EQ(okno.vyska, kVyskaPred);
     EXPECT_TRUE(okno.pole.empty());
@@ -98,9 +97,9 @@ TEST_P(NotAMap, CountsAsAFileThatCannotBeOpened) {
     okno.sirka = kSirkaPred;
     okno.vyska = kVyskaPred;
     okno.pole.reset(3, 3);
-    const Nacteni nacteni = okno.nacti(GetParam().make(dir), files);
-    EXPECT_EQ(nacteni.outcome, VysledekNacteni::NelzeOtevrit);
-    EXPECT_EQ(nacteni.zprava, kZpravaChybaCteni);
+    const LoadResult load = okno.nacti(GetParam().make(dir), files);
+    EXPECT_EQ(load.outcome, LoadOutcome::CannotOpen);
+    EXPECT_EQ(load.message, kReadErrorMessage);
     EXPECT_EQ(okno.sirka, kSirkaPred);
     EXPECT_EQ(okno.vyska, kVyskaPred);
     EXPECT_TRUE(okno.pole.empty());
@@ -131,7 +130,7 @@ TEST(MapLoader, AFileWithoutReadPermissionCannotBeOpened) {
     const std::string path = dir.write("mapa.txt", "S");
     ASSERT_EQ(::chmod(path.c_str(), 0200), 0);
     Okno okno;
-    EXPECT_EQ(okno.nacti(path).outcome, VysledekNacteni::NelzeOtevrit);
+    EXPECT_EQ(okno.nacti(path).outcome, LoadOutcome::CannotOpen);
     EXPECT_EQ(okno.sirka, 0);
 }
 
@@ -173,18 +172,18 @@ TEST_P(MapSize, AcceptsUpTo255InEachAxisAndKeepsTheMeasuredSizes) {
     Okno okno;
     // A grid from an earlier map, which a refused map must not leave behind.
     okno.pole.reset(3, 3);
-    const Nacteni nacteni = okno.nacti(dir.write("mapa.txt", c.bytes), files);
+    const LoadResult load = okno.nacti(dir.write("mapa.txt", c.bytes), files);
     EXPECT_EQ(okno.sirka, c.sirka);
     EXPECT_EQ(okno.vyska, c.vyska);
     EXPECT_EQ(files.openNow(), 0);
     EXPECT_EQ(files.opens(), c.opens);
     if (c.accepted) {
-        EXPECT_EQ(nacteni.outcome, VysledekNacteni::Namalovano);
+        EXPECT_EQ(load.outcome, LoadOutcome::Painted);
         EXPECT_EQ(okno.pole.sirka(), c.sirka);
         EXPECT_EQ(okno.pole.vyska(), c.vyska);
     } else {
-        EXPECT_EQ(nacteni.outcome, VysledekNacteni::ChybneRozmery);
-        EXPECT_EQ(nacteni.zprava, "Chybné rozměry (Větší než 255x255)!");
+        EXPECT_EQ(load.outcome, LoadOutcome::TooLarge);
+        EXPECT_EQ(load.message, "Chybné rozměry (Větší než 255x255)!");
         EXPECT_TRUE(okno.pole.empty());
         EXPECT_EQ(okno.platnoCalls, 0);
     }
@@ -198,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(Map, MapSize, ::testing::ValuesIn(kSizes),
 struct ReadCase {
     const char* name;
     std::string bytes;
-    VysledekNacteni outcome;
+    LoadOutcome outcome;
     std::int64_t bytesRead;
 };
 
@@ -225,12 +224,12 @@ const std::string kLongSecondLine =
 
 const ReadCase kReads[] = {
     // One chunk of the first pass and none of the second.
-    {"FirstLineTooLong", std::string(8 * TextFile::kBufferSize, 'X'), VysledekNacteni::ChybneRozmery, kChunk},
+    {"FirstLineTooLong", std::string(8 * TextFile::kBufferSize, 'X'), LoadOutcome::TooLarge, kChunk},
     // The whole first line, then one chunk of the lines.
-    {"TooManyLines", repeatLines("X", 8 * int(TextFile::kBufferSize) / 2, "\n"),
-     VysledekNacteni::ChybneRozmery, 2 * kChunk},
+    {"TooManyLines", repeatLines("X", 8 * int(TextFile::kBufferSize) / 2, "\n"), LoadOutcome::TooLarge,
+     2 * kChunk},
     // Three passes: the first line, then all of it twice.
-    {"LongLaterLine", kLongSecondLine, VysledekNacteni::Namalovano,
+    {"LongLaterLine", kLongSecondLine, LoadOutcome::Painted,
      2 * std::int64_t(kLongSecondLine.size()) + kChunk},
 };
 
@@ -251,11 +250,10 @@ INSTANTIATE_TEST_SUITE_P(Map, PassReads, ::testing::ValuesIn(kReads),
 TEST(MapLoader, RefusedMapLeavesThePictureOfTheMapBefore) {
     TempDir dir;
     Okno okno;
-    ASSERT_EQ(okno.nacti(dir.write("dobra.txt", repeatLines("SXSXSXSXSX", 5))).outcome,
-              VysledekNacteni::Namalovano);
+    ASSERT_EQ(okno.nacti(dir.write("dobra.txt", repeatLines("SXSXSXSXSX", 5))).outcome, LoadOutcome::Painted);
     const std::vector<TColor> picture = okno.obraz->pixels();
     EXPECT_EQ(okno.nacti(dir.write("velka.txt", repeatLines(std::string(300, 'C'), 2))).outcome,
-              VysledekNacteni::ChybneRozmery);
+              LoadOutcome::TooLarge);
     EXPECT_EQ(okno.sirka, 256);
     EXPECT_EQ(okno.vyska, 0);
     EXPECT_EQ(okno.platnoCalls, 1);
@@ -387,8 +385,8 @@ TEST(MapLoader, AFileReplacedBeforePaintingIsPaintedWithTheSizesMeasured) {
         if (number == 3) dir.write("mapa.txt", "XXXXXX\r\n");
     };
     Okno okno;
-    const Nacteni nacteni = okno.nacti(path, files);
-    ASSERT_EQ(nacteni.outcome, VysledekNacteni::Namalovano);
+    const LoadResult load = okno.nacti(path, files);
+    ASSERT_EQ(load.outcome, LoadOutcome::Painted);
     EXPECT_EQ(okno.sirka, 3);
     EXPECT_EQ(okno.vyska, 3);
     EXPECT_EQ(gridRow(okno.pole, 1), "XXX");
@@ -407,8 +405,8 @@ TEST(MapLoader, SparseFileOfSeveralGigabytesWithoutBreakIsTooWide) {
     ASSERT_EQ(::ftruncate(fd, size), 0);
     ::close(fd);
     Okno okno;
-    const Nacteni nacteni = okno.nacti(path);
-    EXPECT_EQ(nacteni.outcome, VysledekNacteni::ChybneRozmery);
+    const LoadResult load = okno.nacti(path);
+    EXPECT_EQ(load.outcome, LoadOutcome::TooLarge);
     // The width pass stops at the 256th byte; the lines are never counted.
     EXPECT_EQ(okno.sirka, 256);
     EXPECT_EQ(okno.vyska, 0);

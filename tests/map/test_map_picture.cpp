@@ -43,10 +43,10 @@ TEST_P(CellSize, EachCellCoversKrokPixelsInEachAxisAndTheShownAreaTheCells) {
     MemoryFiles files;
     files.add("mapa", chessboard(n));
     Okno okno;
-    const Nacteni nacteni = okno.nacti("mapa", files);
-    ASSERT_EQ(nacteni.outcome, VysledekNacteni::Namalovano);
-    EXPECT_EQ(nacteni.sirkaObrazu, n * krok);
-    EXPECT_EQ(nacteni.vyskaObrazu, n * krok);
+    const LoadResult load = okno.nacti("mapa", files);
+    ASSERT_EQ(load.outcome, LoadOutcome::Painted);
+    EXPECT_EQ(load.pictureWidth, n * krok);
+    EXPECT_EQ(load.pictureHeight, n * krok);
     // The first and the last pixel of the first cell and of the last cell, and the first of the next.
     EXPECT_EQ(okno.pixel(0, 0), clBlack);
     EXPECT_EQ(okno.pixel(krok - 1, krok - 1), clBlack);
@@ -68,9 +68,9 @@ TEST(MapPicture, AxesAreScaledEachOnItsOwn) {
     MemoryFiles files;
     files.add("mapa", repeatLines("SSSSSSSSSC", 5));
     Okno okno;
-    const Nacteni nacteni = okno.nacti("mapa", files);
-    EXPECT_EQ(nacteni.sirkaObrazu, 250);
-    EXPECT_EQ(nacteni.vyskaObrazu, 255);
+    const LoadResult load = okno.nacti("mapa", files);
+    EXPECT_EQ(load.pictureWidth, 250);
+    EXPECT_EQ(load.pictureHeight, 255);
     EXPECT_EQ(okno.pixel(224, 254), clBlue);
     EXPECT_EQ(okno.pixel(225, 0), clRed);
     EXPECT_EQ(okno.pixel(249, 254), clRed);
@@ -78,18 +78,18 @@ TEST(MapPicture, AxesAreScaledEachOnItsOwn) {
 }
 
 TEST(MapPicture, EverySymbolReadsBackAsItsExactColour) {
-    EXPECT_EQ(barvaSymbolu('.'), TColor(0x8000));
-    EXPECT_EQ(barvaSymbolu(':'), TColor(0xFF00));
-    EXPECT_EQ(barvaSymbolu('C'), TColor(0xFF));
-    EXPECT_EQ(barvaSymbolu('S'), TColor(0xFF0000));
-    EXPECT_EQ(barvaSymbolu('X'), TColor(0));
+    EXPECT_EQ(symbolColour('.'), TColor(0x8000));
+    EXPECT_EQ(symbolColour(':'), TColor(0xFF00));
+    EXPECT_EQ(symbolColour('C'), TColor(0xFF));
+    EXPECT_EQ(symbolColour('S'), TColor(0xFF0000));
+    EXPECT_EQ(symbolColour('X'), TColor(0));
     for (const char other : {'c', 's', 'x', ' ', '0', '\0', '\xFF'})
-        EXPECT_EQ(barvaSymbolu(std::uint8_t(other)), std::nullopt) << int(other);
+        EXPECT_EQ(symbolColour(std::uint8_t(other)), std::nullopt) << int(other);
 
     MemoryFiles files;
     files.add("mapa", ".:CSX");
     Okno okno;
-    ASSERT_EQ(okno.nacti("mapa", files).outcome, VysledekNacteni::Namalovano);
+    ASSERT_EQ(okno.nacti("mapa", files).outcome, LoadOutcome::Painted);
     const TColor expected[] = {0x8000, 0xFF00, 0xFF, 0xFF0000, 0};
     for (int cell = 0; cell < 5; ++cell) {
         for (const int x : {cell * 51, cell * 51 + 50}) {
@@ -134,7 +134,7 @@ TEST_P(FillColour, CarriesOverUntilTheNextMapSymbol) {
     Okno okno;
     for (std::size_t i = 0; i < c.maps.size(); ++i) {
         files.add("mapa" + std::to_string(i), c.maps[i]);
-        ASSERT_EQ(okno.nacti("mapa" + std::to_string(i), files).outcome, VysledekNacteni::Namalovano);
+        ASSERT_EQ(okno.nacti("mapa" + std::to_string(i), files).outcome, LoadOutcome::Painted);
     }
     const int krokx = cellSize(okno.sirka);
     const int kroky = cellSize(okno.vyska);
@@ -155,10 +155,10 @@ TEST(MapPicture, ANarrowerMapLeavesTheRestOfTheWiderOneInThePicture) {
     files.add("siroka", std::string(255, 'C'));
     files.add("uzka", std::string(128, 'S'));
     Okno okno;
-    ASSERT_EQ(okno.nacti("siroka", files).sirkaObrazu, 255);
-    const Nacteni uzka = okno.nacti("uzka", files);
-    EXPECT_EQ(uzka.sirkaObrazu, 128);
-    EXPECT_EQ(uzka.vyskaObrazu, 255);
+    ASSERT_EQ(okno.nacti("siroka", files).pictureWidth, 255);
+    const LoadResult uzka = okno.nacti("uzka", files);
+    EXPECT_EQ(uzka.pictureWidth, 128);
+    EXPECT_EQ(uzka.pictureHeight, 255);
     EXPECT_EQ(okno.pixel(127, 254), clBlue);
     EXPECT_EQ(okno.pixel(128, 0), clRed);
     EXPECT_EQ(okno.pixel(254, 254), clRed);

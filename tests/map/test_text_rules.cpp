@@ -111,7 +111,7 @@ TEST_P(TextRules, LoadFillsGridWithFirstSirkaCharactersOfEachLine) {
     MemoryFiles files(3);
     files.add("mapa", c.bytes);
     Okno okno;
-    ASSERT_EQ(okno.nacti("mapa", files).outcome, VysledekNacteni::Namalovano);
+    ASSERT_EQ(okno.nacti("mapa", files).outcome, LoadOutcome::Painted);
     EXPECT_EQ(okno.sirka, c.sirka);
     EXPECT_EQ(okno.vyska, c.vyska);
     ASSERT_EQ(okno.pole.sirka(), c.sirka);

@@ -41,13 +41,13 @@ std::vector<KnownMap> knownMaps() {
 class LargeMaps : public testing::TestWithParam<KnownMap> {};
 
 TEST_P(LargeMaps, GiveTheKnownNumberOfMoves) {
-    Canvas canvas(kMaxRozmer, kMaxRozmer);
+    Canvas canvas(kMaxSide, kMaxSide);
     std::int32_t width = 0;
     std::int32_t height = 0;
     Pole pole;
-    const Nacteni load = nactiMapu(
+    const LoadResult load = loadMap(
         kFolder + "/" + GetParam().file, width, height, [&]() -> Canvas& { return canvas; }, pole);
-    ASSERT_EQ(load.outcome, VysledekNacteni::Namalovano) << load.zprava;
+    ASSERT_EQ(load.outcome, LoadOutcome::Painted) << load.message;
     EXPECT_TRUE(test::hledaniDava(pole, GetParam().moves));
 }
 

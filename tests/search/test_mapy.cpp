@@ -13,14 +13,14 @@ namespace trovanka {
 namespace {
 
 Pole nactiPole(const std::string& soubor) {
-    Canvas platno(kMaxRozmer, kMaxRozmer);
+    Canvas canvas(kMaxSide, kMaxSide);
     std::int32_t sirka = 0;
     std::int32_t vyska = 0;
     Pole pole;
-    const Nacteni nacteni = nactiMapu(
-        std::string(TROVANKA_TEST_DATA) + "/" + soubor, sirka, vyska, [&]() -> Canvas& { return platno; },
+    const LoadResult load = loadMap(
+        std::string(TROVANKA_TEST_DATA) + "/" + soubor, sirka, vyska, [&]() -> Canvas& { return canvas; },
         pole);
-    EXPECT_EQ(nacteni.outcome, VysledekNacteni::Namalovano) << nacteni.zprava;
+    EXPECT_EQ(load.outcome, LoadOutcome::Painted) << load.message;
     return pole;
 }
 

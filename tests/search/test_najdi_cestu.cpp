@@ -15,7 +15,7 @@ struct PrikladPrikazu {
     std::vector<std::string_view> rows;
     RouteOutcome outcome;
     std::vector<Cell> route;
-    std::string zprava;
+    std::string message;
 };
 
 class Prikaz : public testing::TestWithParam<PrikladPrikazu> {};
@@ -24,7 +24,7 @@ TEST_P(Prikaz, GivesTheOutcomeRouteAndMessage) {
     const RouteResult result = findRoute(test::poleZRadku(GetParam().rows));
     EXPECT_EQ(result.outcome, GetParam().outcome);
     EXPECT_EQ(result.route, GetParam().route);
-    EXPECT_EQ(routeMessage(result), GetParam().zprava);
+    EXPECT_EQ(routeMessage(result), GetParam().message);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -169,11 +169,11 @@ int main(int argc, char** argv) {
             std::ofstream out(file, std::ios::binary);
             for (const std::string& row : map.make()) out << row << "\r\n";
         }
-        trovanka::Canvas canvas(trovanka::kMaxRozmer, trovanka::kMaxRozmer);
+        trovanka::Canvas canvas(trovanka::kMaxSide, trovanka::kMaxSide);
         std::int32_t width = 0;
         std::int32_t height = 0;
         trovanka::Pole pole;
-        trovanka::nactiMapu(
+        trovanka::loadMap(
             file, width, height, [&]() -> trovanka::Canvas& { return canvas; }, pole);
         const std::optional<trovanka::Cell> start = trovanka::findStart(pole);
         std::string answer = "none";
