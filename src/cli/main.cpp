@@ -30,13 +30,14 @@ namespace {
 using namespace trovanka;
 
 // Exit statuses.
-constexpr int kNalezena = 0;    // also: the checked route is valid
-constexpr int kBezCesty = 1;    // no start or no route
-constexpr int kChybaMapy = 2;   // the map or the route to check cannot be read or is refused; wrong arguments
-constexpr int kChybaTrasy = 3;  // the route or the picture cannot be written
-constexpr int kNeplatnaTrasa = 4;  // the checked route breaks the move rule or stops short of a goal
+constexpr int kExitFound = 0;    // also: the checked route is valid
+constexpr int kExitNoRoute = 1;  // no start or no route
+constexpr int kExitMapError =
+    2;  // the map or the route to check cannot be read or is refused; wrong arguments
+constexpr int kExitRouteError = 3;    // the route or the picture cannot be written
+constexpr int kExitInvalidRoute = 4;  // the checked route breaks the move rule or stops short of a goal
 
-constexpr const char* kPouziti =
+constexpr const char* kUsage =
     "Použití: trovanka-cesta [--png OBRÁZEK] MAPA [TRASA]\n"
     "         trovanka-cesta --check MAPA TRASA\n"
     "Usage:   trovanka-cesta [--png PICTURE] MAP [ROUTE]\n"
@@ -62,31 +63,31 @@ constexpr const char* kPouziti =
     "  4  zkontrolovaná trasa porušuje pravidla / the checked route breaks the rules\n";
 
 // The texts of the picture and of the route check.
-constexpr const char* kZpravaObrazekJeMapa = "Obrázek nebyl uložen: soubor obrázku je načtená mapa!";
-constexpr const char* kObrazekNelzeUlozit = "Obrázek nelze uložit do souboru „";
-constexpr const char* kTrasuNelzePrecist = "Soubor trasy nelze přečíst: ";
-constexpr const char* kTrasaPrazdna = "Soubor trasy je prázdný.";
+constexpr const char* kPictureIsMapMessage = "Obrázek nebyl uložen: soubor obrázku je načtená mapa!";
+constexpr const char* kPictureNotSaved = "Obrázek nelze uložit do souboru „";
+constexpr const char* kRouteUnreadable = "Soubor trasy nelze přečíst: ";
+constexpr const char* kRouteEmpty = "Soubor trasy je prázdný.";
 
-void zprava(const std::string& text) {
+void tell(const std::string& text) {
     std::cerr << text << '\n';
 }
 
 // "(x, y)"
-std::string misto(const Cell& p) {
+std::string place(const Cell& p) {
     std::string text = "(";
     text.append(std::to_string(p.x)).append(", ").append(std::to_string(p.y)).append(")");
     return text;
 }
 
 // A number of moves with the Czech plural: 1 tah, 2 tahy, 5 tahů.
-std::string tahu(int n) {
-    const char* slovo = n == 1 ? " tah" : (n >= 2 && n <= 4 ? " tahy" : " tahů");
-    return std::to_string(n) + slovo;
+std::string movesText(int n) {
+    const char* word = n == 1 ? " tah" : (n >= 2 && n <= 4 ? " tahy" : " tahů");
+    return std::to_string(n) + word;
 }
 
 // Why a file could not be read, in words.
-std::string duvodChybyCteni(int kod) {
-    switch (kod) {
+std::string readFailureReason(int code) {
+    switch (code) {
         case ENOENT:
             return "soubor neexistuje";
         case EISDIR:
@@ -95,221 +96,222 @@ std::string duvodChybyCteni(int kod) {
         case EPERM:
             return "přístup odepřen";
         default:
-            return ioErrorText(kod);
+            return ioErrorText(code);
     }
 }
 
 // The map, read and painted as the window does it.
-struct NactenaMapa {
+struct LoadedMap {
     Pole pole;
     Canvas canvas{kMaxSide, kMaxSide};
     LoadResult load{LoadOutcome::CannotOpen, {}};
 };
 
-// Reads `mapa`; false (its message told) when it cannot be read or is refused.
-bool loadMap(const std::string& mapa, NactenaMapa& nactena) {
+// Reads `mapFile`; false (its message told) when it cannot be read or is refused.
+bool loadMap(const std::string& mapFile, LoadedMap& loaded) {
     try {
         std::int32_t sirka = 0;
         std::int32_t vyska = 0;
-        nactena.load = trovanka::loadMap(
-            mapa, sirka, vyska, [&]() -> Canvas& { return nactena.canvas; }, nactena.pole);
-        if (nactena.load.outcome == LoadOutcome::Painted) return true;
-        zprava(nactena.load.message);
+        loaded.load = trovanka::loadMap(
+            mapFile, sirka, vyska, [&]() -> Canvas& { return loaded.canvas; }, loaded.pole);
+        if (loaded.load.outcome == LoadOutcome::Painted) return true;
+        tell(loaded.load.message);
     } catch (const EInOutError& e) {
-        zprava(e.path() + ": " + e.what());
+        tell(e.path() + ": " + e.what());
     } catch (const std::exception& e) {
-        zprava(mapa + ": " + e.what());
+        tell(mapFile + ": " + e.what());
     }
     return false;
 }
 
 // Writes `bytes` to `path` whole: a plain file through a temporary file renamed over it, a device or a pipe
 // by writing into it. The reason in words when it fails.
-std::optional<std::string> zapisSoubor(const std::string& path, const QByteArray& bytes) {
-    const QString nazev = QFile::decodeName(path.c_str());
+std::optional<std::string> writeFile(const std::string& path, const QByteArray& bytes) {
+    const QString name = QFile::decodeName(path.c_str());
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
         if (S_ISDIR(st.st_mode)) return writeFailureReason(EISDIR);
-        QFile zarizeni(nazev);
+        QFile device(name);
         errno = 0;
-        if (zarizeni.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
-            zarizeni.write(bytes) == bytes.size())
+        if (device.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && device.write(bytes) == bytes.size())
             return std::nullopt;
-        const int kod = errno;
-        return kod != 0 ? writeFailureReason(kod) : zarizeni.errorString().toStdString();
+        const int code = errno;
+        return code != 0 ? writeFailureReason(code) : device.errorString().toStdString();
     }
-    QSaveFile soubor(nazev);
+    QSaveFile file(name);
     errno = 0;
-    if (soubor.open(QIODevice::WriteOnly) && soubor.write(bytes) == bytes.size() && soubor.commit())
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
         return std::nullopt;
-    const int kod = errno;
-    return kod != 0 ? writeFailureReason(kod) : soubor.errorString().toStdString();
+    const int code = errno;
+    return code != 0 ? writeFailureReason(code) : file.errorString().toStdString();
 }
 
-// Writes the picture of the map with `route` over it (none when empty) to `obrazek`; false (told) on failure.
-bool ulozObrazek(const std::string& obrazek, const std::string& mapa, const NactenaMapa& nactena,
-                 const std::vector<Cell>& route) {
-    if (sameFile(obrazek, mapa)) {
-        zprava(kZpravaObrazekJeMapa);
+// Writes the picture of the map with `route` over it (none when empty) to `pictureFile`; false (told) on
+// failure.
+bool writePicture(const std::string& pictureFile, const std::string& mapFile, const LoadedMap& loaded,
+                  const std::vector<Cell>& route) {
+    if (sameFile(pictureFile, mapFile)) {
+        tell(kPictureIsMapMessage);
         return false;
     }
-    const QImage picture = routePicture(nactena.canvas, nactena.load.pictureWidth, nactena.load.pictureHeight,
-                                        route, nactena.pole.sirka(), nactena.pole.vyska());
+    const QImage picture = routePicture(loaded.canvas, loaded.load.pictureWidth, loaded.load.pictureHeight,
+                                        route, loaded.pole.sirka(), loaded.pole.vyska());
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     if (!picture.save(&buffer, "PNG")) {
-        zprava(std::string(kObrazekNelzeUlozit) + obrazek + "“: PNG");
+        tell(std::string(kPictureNotSaved) + pictureFile + "“: PNG");
         return false;
     }
-    if (const std::optional<std::string> duvod = zapisSoubor(obrazek, png)) {
-        zprava(std::string(kObrazekNelzeUlozit) + obrazek + "“: " + *duvod);
+    if (const std::optional<std::string> reason = writeFile(pictureFile, png)) {
+        tell(std::string(kPictureNotSaved) + pictureFile + "“: " + *reason);
         return false;
     }
     return true;
 }
 
-int najdi(const std::string& mapa, const std::string* route, const std::string* obrazek) {
-    NactenaMapa nactena;
-    if (!loadMap(mapa, nactena)) return kChybaMapy;
+int find(const std::string& mapFile, const std::string* route, const std::string* pictureFile) {
+    LoadedMap loaded;
+    if (!loadMap(mapFile, loaded)) return kExitMapError;
 
-    const RouteResult result = findRoute(nactena.pole);
-    const bool nalezena = result.outcome == RouteOutcome::Found;
+    const RouteResult result = findRoute(loaded.pole);
+    const bool found = result.outcome == RouteOutcome::Found;
     // A map without a route still gets its picture, without a route on it.
-    if (obrazek && !ulozObrazek(*obrazek, mapa, nactena, nalezena ? result.route : std::vector<Cell>{}))
-        return kChybaTrasy;
-    if (!nalezena) {
+    if (pictureFile &&
+        !writePicture(*pictureFile, mapFile, loaded, found ? result.route : std::vector<Cell>{}))
+        return kExitRouteError;
+    if (!found) {
         // A grid left empty by a load has no start either.
-        zprava(result.outcome == RouteOutcome::NoRoute ? kNoRouteMessage : kNoStartMessage);
-        return kBezCesty;
+        tell(result.outcome == RouteOutcome::NoRoute ? kNoRouteMessage : kNoStartMessage);
+        return kExitNoRoute;
     }
 
     if (route) {
-        if (sameFile(*route, mapa)) {
-            zprava(kRouteIsMapMessage);
-            return kChybaTrasy;
+        if (sameFile(*route, mapFile)) {
+            tell(kRouteIsMapMessage);
+            return kExitRouteError;
         }
         try {
             writeRouteFile(*route, result.route);
         } catch (const std::exception& e) {
-            zprava(e.what());
-            return kChybaTrasy;
+            tell(e.what());
+            return kExitRouteError;
         }
     } else {
         const std::string text = routeText(result.route);
         if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
-            zprava("Trasu nelze zapsat na standardní výstup: " + writeFailureReason(errno));
-            return kChybaTrasy;
+            tell("Trasu nelze zapsat na standardní výstup: " + writeFailureReason(errno));
+            return kExitRouteError;
         }
     }
-    zprava(routeMessage(result));
-    return kNalezena;
+    tell(routeMessage(result));
+    return kExitFound;
 }
 
 // What the check says of a route that breaks a rule; lines are numbered from 1, as in the route file.
-std::string porusenePravidlo(const RouteVerdict& verdikt, const std::vector<Cell>& route, Cell start) {
-    const std::string radek = "Řádek " + std::to_string(verdikt.at + 1) + ": ";
-    const std::string kde = verdikt.broken == RouteBreak::Empty ? std::string() : misto(route[verdikt.at]);
-    switch (verdikt.broken) {
+std::string brokenRule(const RouteVerdict& verdict, const std::vector<Cell>& route, Cell start) {
+    const std::string linePrefix = "Řádek " + std::to_string(verdict.at + 1) + ": ";
+    const std::string where = verdict.broken == RouteBreak::Empty ? std::string() : place(route[verdict.at]);
+    switch (verdict.broken) {
         case RouteBreak::None:
             return "";
         case RouteBreak::Empty:
-            return kTrasaPrazdna;
+            return kRouteEmpty;
         case RouteBreak::NotFromStart:
-            return radek + "trasa nezačíná na startu " + misto(start) + ", ale na " + kde + ".";
+            return linePrefix + "trasa nezačíná na startu " + place(start) + ", ale na " + where + ".";
         case RouteBreak::ChangeTooLarge:
-            return radek + "změna rychlosti o " + misto({verdikt.changeX, verdikt.changeY}) + ".";
+            return linePrefix + "změna rychlosti o " + place({verdict.changeX, verdict.changeY}) + ".";
         case RouteBreak::NoChange:
-            return radek + "rychlost se nezměnila.";
+            return linePrefix + "rychlost se nezměnila.";
         case RouteBreak::OffMap:
-            return radek + "tah mimo mapu na " + kde + ".";
+            return linePrefix + "tah mimo mapu na " + where + ".";
         case RouteBreak::OnWall:
-            return radek + "tah na „X“ na " + kde + ".";
+            return linePrefix + "tah na „X“ na " + where + ".";
         case RouteBreak::GoalBeforeEnd:
-            return radek + "trasa je v cíli na " + kde + ", ale pokračuje.";
+            return linePrefix + "trasa je v cíli na " + where + ", ale pokračuje.";
         case RouteBreak::EndsShortOfGoal:
-            return radek + "trasa končí na " + kde + ", ne v cíli.";
+            return linePrefix + "trasa končí na " + where + ", ne v cíli.";
     }
     return "";
 }
 
-int zkontroluj(const std::string& mapa, const std::string& soubor) {
-    NactenaMapa nactena;
-    if (!loadMap(mapa, nactena)) return kChybaMapy;
-    ReadRoute precteno;
+int check(const std::string& mapFile, const std::string& file) {
+    LoadedMap loaded;
+    if (!loadMap(mapFile, loaded)) return kExitMapError;
+    ReadRoute readBack;
     try {
-        precteno = readRouteFile(soubor);
+        readBack = readRouteFile(file);
     } catch (const EInOutError& e) {
-        zprava(std::string(kTrasuNelzePrecist) + duvodChybyCteni(e.ErrorCode()) + ".");
-        return kChybaMapy;
+        tell(std::string(kRouteUnreadable) + readFailureReason(e.ErrorCode()) + ".");
+        return kExitMapError;
     }
-    if (precteno.badLine != 0) {
-        zprava(std::string(kTrasuNelzePrecist) + "řádek " + std::to_string(precteno.badLine) +
-               " není „sloupec řádek“.");
-        return kChybaMapy;
+    if (readBack.badLine != 0) {
+        tell(std::string(kRouteUnreadable) + "řádek " + std::to_string(readBack.badLine) +
+             " není „sloupec řádek“.");
+        return kExitMapError;
     }
 
-    const std::optional<Cell> start = findStart(nactena.pole);
+    const std::optional<Cell> start = findStart(loaded.pole);
     if (!start) {
         std::cout << kNoStartMessage << '\n';
-        return kNeplatnaTrasa;
+        return kExitInvalidRoute;
     }
-    const RouteVerdict verdikt = checkRoute(nactena.pole, *start, precteno.route);
-    if (verdikt.broken != RouteBreak::None) {
-        std::cout << porusenePravidlo(verdikt, precteno.route, *start) << '\n';
-        return kNeplatnaTrasa;
+    const RouteVerdict verdict = checkRoute(loaded.pole, *start, readBack.route);
+    if (verdict.broken != RouteBreak::None) {
+        std::cout << brokenRule(verdict, readBack.route, *start) << '\n';
+        return kExitInvalidRoute;
     }
     // A valid route reaches a goal, so a shortest one exists.
-    const RouteResult nejkratsi = findRoute(nactena.pole);
-    std::cout << "Trasa je platná: " << tahu(int(precteno.route.size()) - 1) << ", nejkratší trasa má "
-              << tahu(nejkratsi.moveCount()) << ".\n";
-    return kNalezena;
+    const RouteResult shortest = findRoute(loaded.pole);
+    std::cout << "Trasa je platná: " << movesText(int(readBack.route.size()) - 1) << ", nejkratší trasa má "
+              << movesText(shortest.moveCount()) << ".\n";
+    return kExitFound;
 }
 
-int chybneArgumenty(const std::string& proc) {
-    std::cerr << "trovanka-cesta: " << proc << "\n\n" << kPouziti;
-    return kChybaMapy;
+int wrongArguments(const std::string& proc) {
+    std::cerr << "trovanka-cesta: " << proc << "\n\n" << kUsage;
+    return kExitMapError;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> soubory;
-    std::optional<std::string> obrazek;
-    bool kontrola = false;
-    bool jenSoubory = false;
+    std::vector<std::string> files;
+    std::optional<std::string> pictureFile;
+    bool checking = false;
+    bool onlyFiles = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (!jenSoubory && arg == "--") {
-            jenSoubory = true;
-        } else if (!jenSoubory && (arg == "--help" || arg == "-h")) {
-            std::cout << kPouziti;
+        if (!onlyFiles && arg == "--") {
+            onlyFiles = true;
+        } else if (!onlyFiles && (arg == "--help" || arg == "-h")) {
+            std::cout << kUsage;
             return 0;
-        } else if (!jenSoubory && arg == "--version") {
+        } else if (!onlyFiles && arg == "--version") {
             std::cout << "trovanka-cesta " << TROVANKA_VERSION << '\n';
             return 0;
-        } else if (!jenSoubory && arg == "--png") {
+        } else if (!onlyFiles && arg == "--png") {
             if (i + 1 >= argc)
-                return chybneArgumenty("--png potřebuje jméno obrázku / --png needs a file name");
-            obrazek = argv[++i];
-        } else if (!jenSoubory && arg == "--check") {
-            kontrola = true;
-        } else if (!jenSoubory && arg.size() > 1 && arg[0] == '-') {
-            return chybneArgumenty("neznámá volba / unknown option: " + arg);
+                return wrongArguments("--png potřebuje jméno obrázku / --png needs a file name");
+            pictureFile = argv[++i];
+        } else if (!onlyFiles && arg == "--check") {
+            checking = true;
+        } else if (!onlyFiles && arg.size() > 1 && arg[0] == '-') {
+            return wrongArguments("neznámá volba / unknown option: " + arg);
         } else {
-            soubory.push_back(arg);
+            files.push_back(arg);
         }
     }
-    if (kontrola) {
-        if (obrazek)
-            return chybneArgumenty("--check a --png nejdou spolu / --check and --png go not together");
-        if (soubory.size() != 2)
-            return chybneArgumenty("--check potřebuje MAPU a TRASU / --check needs MAP and ROUTE");
-        return zkontroluj(soubory[0], soubory[1]);
+    if (checking) {
+        if (pictureFile)
+            return wrongArguments("--check a --png nejdou spolu / --check and --png go not together");
+        if (files.size() != 2)
+            return wrongArguments("--check potřebuje MAPU a TRASU / --check needs MAP and ROUTE");
+        return check(files[0], files[1]);
     }
-    if (soubory.empty() || soubory.size() > 2) {
-        std::cerr << kPouziti;
-        return kChybaMapy;
+    if (files.empty() || files.size() > 2) {
+        std::cerr << kUsage;
+        return kExitMapError;
     }
-    return najdi(soubory[0], soubory.size() == 2 ? &soubory[1] : nullptr, obrazek ? &*obrazek : nullptr);
+    return find(files[0], files.size() == 2 ? &files[1] : nullptr, pictureFile ? &*pictureFile : nullptr);
 }

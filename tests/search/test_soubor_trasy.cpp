@@ -50,9 +50,9 @@ class SouborTrasy : public test::RouteFileFolder {
         for (const auto& e : fs::directory_iterator(folder_)) result.insert(e.path().filename().string());
         return result;
     }
-    // The write must fail with `kod` and say `duvod`, leaving the folder exactly as it was and the old
+    // The write must fail with `kod` and say `reason`, leaving the folder exactly as it was and the old
     // route whole.
-    void ocekavejSelhani(const fs::path& cil, int kod, const std::string& duvod) {
+    void ocekavejSelhani(const fs::path& cil, int kod, const std::string& reason) {
         const std::set<std::string> before = jmena();
         std::error_code chyba;
         const bool byl = fs::is_regular_file(cil, chyba);
@@ -64,7 +64,7 @@ class SouborTrasy : public test::RouteFileFolder {
             EXPECT_EQ(e.ErrorCode(), kod) << e.what();
             EXPECT_EQ(e.path(), cil.string());
             EXPECT_EQ(std::string(e.what()),
-                      "Trasu nelze uložit do souboru „" + cil.string() + "“: " + duvod);
+                      "Trasu nelze uložit do souboru „" + cil.string() + "“: " + reason);
         }
         EXPECT_EQ(jmena(), before) << "a temporary file was left behind";
         if (byl) {
@@ -175,12 +175,12 @@ TEST_F(SouborTrasy, PipeIsWrittenIntoAndStaysAPipe) {
     const int cteni = ::open(roura.c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(cteni, 0);
     writeRouteFile(roura.string(), kRoute);
-    std::string precteno(64, '\0');
-    const ssize_t n = ::read(cteni, precteno.data(), precteno.size());
+    std::string readBack(64, '\0');
+    const ssize_t n = ::read(cteni, readBack.data(), readBack.size());
     ::close(cteni);
     ASSERT_GT(n, 0);
-    precteno.resize(std::size_t(n));
-    EXPECT_EQ(precteno, kRouteText);
+    readBack.resize(std::size_t(n));
+    EXPECT_EQ(readBack, kRouteText);
     EXPECT_TRUE(fs::is_fifo(roura));
 }
 
