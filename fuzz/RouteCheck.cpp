@@ -4,7 +4,7 @@
 #include <exception>
 
 #include "search/FindRoute.h"
-#include "support/PlneHledani.h"
+#include "support/PlainSearch.h"
 
 namespace trovanka::fuzz {
 
@@ -35,7 +35,7 @@ std::string checkRouteSearch(const Pole& pole) {
         if (first.outcome != RouteOutcome::NoStart || !first.route.empty())
             return "a map without \"S\" did not end with no start";
         if (message != kNoStartMessage) return "the no-start message is \"" + message + "\"";
-    } else if (const std::optional<int> moves = test::plneHledani(pole, *start).moves; !moves) {
+    } else if (const std::optional<int> moves = test::plainSearch(pole, *start).moves; !moves) {
         if (first.outcome != RouteOutcome::NoRoute || !first.route.empty())
             return "a route was found where none exists";
         if (message != kNoRouteMessage) return "the no-route message is \"" + message + "\"";

@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "RouteCheck.h"
-#include "support/PlneHledani.h"
+#include "support/PlainSearch.h"
 
 using trovanka::Cell;
 using trovanka::Pole;
 using trovanka::test::routeFault;
 
 std::optional<int> shortestMoves(const trovanka::Pole& pole, trovanka::Cell start) {
-    return trovanka::test::plneHledani(pole, start).moves;
+    return trovanka::test::plainSearch(pole, start).moves;
 }
 
 namespace {

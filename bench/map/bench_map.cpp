@@ -20,47 +20,47 @@ namespace {
 
 using namespace trovanka;
 
-constexpr std::int64_t kVelikost = 100'000'000;
+constexpr std::int64_t kSize = 100'000'000;
 constexpr std::int64_t kGigabyte = std::int64_t(1) << 30;
 
 // The generated files, made when the first benchmark asks for them and removed at exit.
 struct GeneratedFiles {
     std::filesystem::path dir;
-    std::string radky;        // map lines of 255 cells with CR LF
-    std::string radek;        // one line without any break
-    std::string kratke;       // 1 GB of short lines, as a log file has them
-    std::string ridky;        // 3 GB of zero bytes, sparse
-    std::string dlouhyRadek;  // 255 lines, the second of them 100 MB long
+    std::string lines;           // map lines of 255 cells with CR LF
+    std::string oneLine;         // one line without any break
+    std::string shortLines;      // 1 GB of short lines, as a log file has them
+    std::string sparse;          // 3 GB of zero bytes, sparse
+    std::string longSecondLine;  // 255 lines, the second of them 100 MB long
 
     GeneratedFiles() {
         dir = std::filesystem::temp_directory_path() / ("trovanka-bench-map-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
-        radky = (dir / "radky.txt").string();
-        radek = (dir / "radky-bez-konce.txt").string();
-        kratke = (dir / "kratke-radky.txt").string();
-        ridky = (dir / "ridky.txt").string();
-        dlouhyRadek = (dir / "dlouhy-radek.txt").string();
+        lines = (dir / "radky.txt").string();
+        oneLine = (dir / "radky-bez-konce.txt").string();
+        shortLines = (dir / "kratke-radky.txt").string();
+        sparse = (dir / "ridky.txt").string();
+        longSecondLine = (dir / "dlouhy-radek.txt").string();
 
         std::string line;
         for (int i = 0; i < 255; ++i) line.push_back(".:CSX"[i % 5]);
         line += "\r\n";
         std::string block;
         while (block.size() < (1u << 20)) block += line;
-        write(radky, block, kVelikost);
-        write(radek, std::string(1u << 20, 'X'), kVelikost);
+        write(lines, block, kSize);
+        write(oneLine, std::string(1u << 20, 'X'), kSize);
 
         std::string log;
         while (log.size() < (1u << 20)) log += "2026-12-22 05:00:00 INFO a line of the log file\n";
-        write(kratke, log, kGigabyte);
+        write(shortLines, log, kGigabyte);
 
-        const int fd = ::open(ridky.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int fd = ::open(sparse.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (fd >= 0) {
-            if (::ftruncate(fd, 3 * kGigabyte) != 0) std::filesystem::remove(ridky);
+            if (::ftruncate(fd, 3 * kGigabyte) != 0) std::filesystem::remove(sparse);
             ::close(fd);
         }
 
-        std::ofstream out(dlouhyRadek, std::ios::binary | std::ios::trunc);
-        out << "S.\n" << std::string(kVelikost, 'X') << "\n";
+        std::ofstream out(longSecondLine, std::ios::binary | std::ios::trunc);
+        out << "S.\n" << std::string(kSize, 'X') << "\n";
         for (int i = 0; i < 252; ++i) out << "..\n";
         out << "C.\n";
     }
@@ -96,26 +96,26 @@ void measuringPass(benchmark::State& state, const std::string& path) {
         measure(text, count, kNoLimit);
         benchmark::DoNotOptimize(count);
     }
-    state.SetBytesProcessed(state.iterations() * kVelikost);
+    state.SetBytesProcessed(state.iterations() * kSize);
 }
 
-void BM_VyskaPass100MB(benchmark::State& state) {
-    measuringPass<measureHeight>(state, generated().radky);
+void BM_HeightPass100MB(benchmark::State& state) {
+    measuringPass<measureHeight>(state, generated().lines);
 }
-BENCHMARK(BM_VyskaPass100MB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeightPass100MB)->Unit(benchmark::kMillisecond);
 
-void BM_SirkaPass100MBWithoutBreak(benchmark::State& state) {
-    measuringPass<measureWidth>(state, generated().radek);
+void BM_WidthPass100MBWithoutBreak(benchmark::State& state) {
+    measuringPass<measureWidth>(state, generated().oneLine);
 }
-BENCHMARK(BM_SirkaPass100MBWithoutBreak)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WidthPass100MBWithoutBreak)->Unit(benchmark::kMillisecond);
 
 // What a load writes into, kept from one iteration to the next as the window keeps it.
-struct Okno {
+struct WindowState {
     Canvas canvas{kMaxSide, kMaxSide};
     Pole pole;
     std::int32_t sirka = 0;
     std::int32_t vyska = 0;
-    LoadResult nacti(const std::string& path) {
+    LoadResult load(const std::string& path) {
         return loadMap(
             path, sirka, vyska, [this]() -> Canvas& { return canvas; }, pole);
     }
@@ -123,43 +123,43 @@ struct Okno {
 
 // A load that the size refuses, from its open to its message.
 void refusedLoad(benchmark::State& state, const std::string& path) {
-    Okno okno;
+    WindowState window;
     for (auto _ : state) {
-        if (okno.nacti(path).outcome != LoadOutcome::TooLarge) state.SkipWithError("not refused");
+        if (window.load(path).outcome != LoadOutcome::TooLarge) state.SkipWithError("not refused");
     }
 }
 
-void BM_NactiMapu1GBShortLinesRefused(benchmark::State& state) {
-    refusedLoad(state, generated().kratke);
+void BM_LoadMap1GBShortLinesRefused(benchmark::State& state) {
+    refusedLoad(state, generated().shortLines);
 }
-BENCHMARK(BM_NactiMapu1GBShortLinesRefused)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadMap1GBShortLinesRefused)->Unit(benchmark::kMillisecond);
 
-void BM_NactiMapu3GBSparseRefused(benchmark::State& state) {
-    refusedLoad(state, generated().ridky);
+void BM_LoadMap3GBSparseRefused(benchmark::State& state) {
+    refusedLoad(state, generated().sparse);
 }
-BENCHMARK(BM_NactiMapu3GBSparseRefused)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadMap3GBSparseRefused)->Unit(benchmark::kMillisecond);
 
 // A map within the limits is read to its end in the height pass and again in the painting.
-void BM_NactiMapu255LinesWith100MBSecondLine(benchmark::State& state) {
-    Okno okno;
+void BM_LoadMap255LinesWith100MBSecondLine(benchmark::State& state) {
+    WindowState window;
     for (auto _ : state) {
-        if (okno.nacti(generated().dlouhyRadek).outcome != LoadOutcome::Painted || okno.sirka != 2 ||
-            okno.vyska != 255)
+        if (window.load(generated().longSecondLine).outcome != LoadOutcome::Painted || window.sirka != 2 ||
+            window.vyska != 255)
             state.SkipWithError("not painted as 2 x 255");
     }
-    state.SetBytesProcessed(state.iterations() * 2 * kVelikost);
+    state.SetBytesProcessed(state.iterations() * 2 * kSize);
 }
-BENCHMARK(BM_NactiMapu255LinesWith100MBSecondLine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadMap255LinesWith100MBSecondLine)->Unit(benchmark::kMillisecond);
 
-void BM_NactiMapu255x255(benchmark::State& state) {
+void BM_LoadMap255x255(benchmark::State& state) {
     const std::string path = std::string(TROVANKA_TEST_DATA) + "/mapa-otevrena.txt";
-    Okno okno;
+    WindowState window;
     for (auto _ : state) {
-        if (okno.nacti(path).outcome != LoadOutcome::Painted || okno.sirka != 255 || okno.vyska != 255)
+        if (window.load(path).outcome != LoadOutcome::Painted || window.sirka != 255 || window.vyska != 255)
             state.SkipWithError("not painted as 255 x 255");
     }
 }
-BENCHMARK(BM_NactiMapu255x255)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadMap255x255)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -86,25 +86,25 @@ class MemoryFiles final : public FileOps {
 };
 
 // The window's side of a load: the sizes, the grid and a canvas created on first request.
-struct Okno {
+struct WindowState {
     std::int32_t sirka = 0;
     std::int32_t vyska = 0;
     Pole pole;
-    std::optional<Canvas> obraz;
-    int platnoCalls = 0;
+    std::optional<Canvas> picture;
+    int canvasCalls = 0;
 
-    LoadResult nacti(const std::string& path, FileOps& fileOps = posixFileOps()) {
+    LoadResult load(const std::string& path, FileOps& fileOps = posixFileOps()) {
         return loadMap(
             path, sirka, vyska,
             [this]() -> Canvas& {
-                ++platnoCalls;
-                if (!obraz) obraz.emplace(kMaxSide, kMaxSide);
-                return *obraz;
+                ++canvasCalls;
+                if (!picture) picture.emplace(kMaxSide, kMaxSide);
+                return *picture;
             },
             pole, fileOps);
     }
     // The colour of pixel (x, y); white while no picture exists.
-    TColor pixel(int x, int y) const { return obraz ? obraz->pixel(x, y) : clWhite; }
+    TColor pixel(int x, int y) const { return picture ? picture->pixel(x, y) : clWhite; }
 };
 
 // The grid's row `row` as text, one character per column.

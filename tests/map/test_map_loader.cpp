@@ -18,20 +18,20 @@ namespace {
 const std::string kData = TROVANKA_TEST_DATA;
 
 // Sizes as a load of another map left them, to see what a load changes.
-constexpr std::int32_t kSirkaPred = 10;
-constexpr std::int32_t kVyskaPred = 5;
+constexpr std::int32_t kWidthBefore = 10;
+constexpr std::int32_t kHeightBefore = 5;
 
 TEST(MapLoader, SmallMapReadsTheSameWithCrLfAndWithLf) {
-    Okno crlf;
-    Okno lf;
-    const LoadResult a = crlf.nacti(kData + "/mapa-mala.txt");
-    const LoadResult b = lf.nacti(kData + "/mapa-mala-lf.txt");
+    WindowState crlf;
+    WindowState lf;
+    const LoadResult a = crlf.load(kData + "/mapa-mala.txt");
+    const LoadResult b = lf.load(kData + "/mapa-mala-lf.txt");
     ASSERT_EQ(a.outcome, LoadOutcome::Painted);
     ASSERT_EQ(b.outcome, LoadOutcome::Painted);
     EXPECT_EQ(a.message, "");
-    for (const Okno* okno : {&crlf, &lf}) {
-        EXPECT_EQ(okno->sirka, 20);
-        EXPECT_EQ(okno->vyska, 10);
+    for (const WindowState* window : {&crlf, &lf}) {
+        EXPECT_EQ(window->sirka, 20);
+        EXPECT_EQ(window->vyska, 10);
     }
     EXPECT_EQ(a.pictureWidth, 240);   // 20 cells of 12 pixels
     EXPECT_EQ(a.pictureHeight, 250);  // 10 cells of 25 pixels
@@ -40,7 +40,7 @@ TEST(MapLoader, SmallMapReadsTheSameWithCrLfAndWithLf) {
     EXPECT_EQ(gridRow(crlf.pole, 1), "XXXXXXXXXXXXXXXXXXXX");
     EXPECT_EQ(gridRow(crlf.pole, 2), "XS.......XXX.......X");
     EXPECT_EQ(crlf.pole.cells(), lf.pole.cells());
-    EXPECT_EQ(crlf.obraz->pixels(), lf.obraz->pixels());
+    EXPECT_EQ(crlf.picture->pixels(), lf.picture->pixels());
     // The start in column 2 of row 2 is blue from its first to its last pixel.
     EXPECT_EQ(crlf.pixel(12, 25), clBlue);
     EXPECT_EQ(crlf.pixel(23, 49), clBlue);
@@ -49,18 +49,18 @@ TEST(MapLoader, SmallMapReadsTheSameWithCrLfAndWithLf) {
 
 TEST(MapLoader, AFileThatCannotBeOpenedChangesNothing) {
     TempDir dir;
-    Okno okno;
-    ASSERT_EQ(okno.nacti(dir.write("mapa.txt", repeatLines("SXSXSXSXSX", 5))).outcome, LoadOutcome::Painted);
-    const std::vector<TColor> picture = okno.obraz->pixels();
+    WindowState window;
+    ASSERT_EQ(window.load(dir.write("mapa.txt", repeatLines("SXSXSXSXSX", 5))).outcome, LoadOutcome::Painted);
+    const std::vector<TColor> picture = window.picture->pixels();
 
-    const LoadResult load = okno.nacti(dir.path("neni.txt"));
+    const LoadResult load = window.load(dir.path("neni.txt"));
     EXPECT_EQ(load.outcome, LoadOutcome::CannotOpen);
     EXPECT_EQ(load.message, "Vyskytla se chyba při čtení souboru!");
-    EXPECT_EQ(okno.sirka, kSirkaPred);
-    EXPECT_EQ(okno.vyska, kVyskaPred);
-    EXPECT_TRUE(okno.pole.empty());
-    EXPECT_EQ(okno.platnoCalls, 1);
-    EXPECT_EQ(okno.obraz->pixels(), picture);
+    EXPECT_EQ(window.sirka, kWidthBefore);
+    EXPECT_EQ(window.vyska, kHeightBefore);
+    EXPECT_TRUE(window.pole.empty());
+    EXPECT_EQ(window.canvasCalls, 1);
+    EXPECT_EQ(window.picture->pixels(), picture);
 }
 
 struct NotAMapCase {
@@ -93,17 +93,17 @@ class NotAMap : public ::testing::TestWithParam<NotAMapCase> {};
 TEST_P(NotAMap, CountsAsAFileThatCannotBeOpened) {
     TempDir dir;
     ScriptedFiles files;
-    Okno okno;
-    okno.sirka = kSirkaPred;
-    okno.vyska = kVyskaPred;
-    okno.pole.reset(3, 3);
-    const LoadResult load = okno.nacti(GetParam().make(dir), files);
+    WindowState window;
+    window.sirka = kWidthBefore;
+    window.vyska = kHeightBefore;
+    window.pole.reset(3, 3);
+    const LoadResult load = window.load(GetParam().make(dir), files);
     EXPECT_EQ(load.outcome, LoadOutcome::CannotOpen);
     EXPECT_EQ(load.message, kReadErrorMessage);
-    EXPECT_EQ(okno.sirka, kSirkaPred);
-    EXPECT_EQ(okno.vyska, kVyskaPred);
-    EXPECT_TRUE(okno.pole.empty());
-    EXPECT_EQ(okno.platnoCalls, 0);
+    EXPECT_EQ(window.sirka, kWidthBefore);
+    EXPECT_EQ(window.vyska, kHeightBefore);
+    EXPECT_TRUE(window.pole.empty());
+    EXPECT_EQ(window.canvasCalls, 0);
     EXPECT_EQ(files.openNow(), 0);
 }
 
@@ -129,9 +129,9 @@ TEST(MapLoader, AFileWithoutReadPermissionCannotBeOpened) {
     TempDir dir;
     const std::string path = dir.write("mapa.txt", "S");
     ASSERT_EQ(::chmod(path.c_str(), 0200), 0);
-    Okno okno;
-    EXPECT_EQ(okno.nacti(path).outcome, LoadOutcome::CannotOpen);
-    EXPECT_EQ(okno.sirka, 0);
+    WindowState window;
+    EXPECT_EQ(window.load(path).outcome, LoadOutcome::CannotOpen);
+    EXPECT_EQ(window.sirka, 0);
 }
 
 struct SizeCase {
@@ -169,23 +169,23 @@ TEST_P(MapSize, AcceptsUpTo255InEachAxisAndKeepsTheMeasuredSizes) {
     const SizeCase& c = GetParam();
     TempDir dir;
     ScriptedFiles files;
-    Okno okno;
+    WindowState window;
     // A grid from an earlier map, which a refused map must not leave behind.
-    okno.pole.reset(3, 3);
-    const LoadResult load = okno.nacti(dir.write("mapa.txt", c.bytes), files);
-    EXPECT_EQ(okno.sirka, c.sirka);
-    EXPECT_EQ(okno.vyska, c.vyska);
+    window.pole.reset(3, 3);
+    const LoadResult load = window.load(dir.write("mapa.txt", c.bytes), files);
+    EXPECT_EQ(window.sirka, c.sirka);
+    EXPECT_EQ(window.vyska, c.vyska);
     EXPECT_EQ(files.openNow(), 0);
     EXPECT_EQ(files.opens(), c.opens);
     if (c.accepted) {
         EXPECT_EQ(load.outcome, LoadOutcome::Painted);
-        EXPECT_EQ(okno.pole.sirka(), c.sirka);
-        EXPECT_EQ(okno.pole.vyska(), c.vyska);
+        EXPECT_EQ(window.pole.sirka(), c.sirka);
+        EXPECT_EQ(window.pole.vyska(), c.vyska);
     } else {
         EXPECT_EQ(load.outcome, LoadOutcome::TooLarge);
         EXPECT_EQ(load.message, "Chybné rozměry (Větší než 255x255)!");
-        EXPECT_TRUE(okno.pole.empty());
-        EXPECT_EQ(okno.platnoCalls, 0);
+        EXPECT_TRUE(window.pole.empty());
+        EXPECT_EQ(window.canvasCalls, 0);
     }
 }
 
@@ -239,8 +239,8 @@ TEST_P(PassReads, AsFarAsTheAnswerNeeds) {
     const ReadCase& c = GetParam();
     TempDir dir;
     CountingFiles files;
-    Okno okno;
-    EXPECT_EQ(okno.nacti(dir.write("mapa.txt", c.bytes), files).outcome, c.outcome);
+    WindowState window;
+    EXPECT_EQ(window.load(dir.write("mapa.txt", c.bytes), files).outcome, c.outcome);
     EXPECT_EQ(files.bytesRead, c.bytesRead);
 }
 
@@ -249,15 +249,16 @@ INSTANTIATE_TEST_SUITE_P(Map, PassReads, ::testing::ValuesIn(kReads),
 
 TEST(MapLoader, RefusedMapLeavesThePictureOfTheMapBefore) {
     TempDir dir;
-    Okno okno;
-    ASSERT_EQ(okno.nacti(dir.write("dobra.txt", repeatLines("SXSXSXSXSX", 5))).outcome, LoadOutcome::Painted);
-    const std::vector<TColor> picture = okno.obraz->pixels();
-    EXPECT_EQ(okno.nacti(dir.write("velka.txt", repeatLines(std::string(300, 'C'), 2))).outcome,
+    WindowState window;
+    ASSERT_EQ(window.load(dir.write("dobra.txt", repeatLines("SXSXSXSXSX", 5))).outcome,
+              LoadOutcome::Painted);
+    const std::vector<TColor> picture = window.picture->pixels();
+    EXPECT_EQ(window.load(dir.write("velka.txt", repeatLines(std::string(300, 'C'), 2))).outcome,
               LoadOutcome::TooLarge);
-    EXPECT_EQ(okno.sirka, 256);
-    EXPECT_EQ(okno.vyska, 0);
-    EXPECT_EQ(okno.platnoCalls, 1);
-    EXPECT_EQ(okno.obraz->pixels(), picture);
+    EXPECT_EQ(window.sirka, 256);
+    EXPECT_EQ(window.vyska, 0);
+    EXPECT_EQ(window.canvasCalls, 1);
+    EXPECT_EQ(window.picture->pixels(), picture);
 }
 
 // Failures after the file was opened. mapa-mala.txt is 10 lines of 20 cells, 22 bytes each with CR LF.
@@ -330,32 +331,32 @@ TEST_P(LoadFailure, ThrowsWithTheCountsReachedAndAnEmptyGrid) {
     const std::string path = dir.path("mapa.txt");
     ScriptedFiles files;
     c.arrange(files, path);
-    Okno okno;
-    okno.sirka = kSirkaPred;
-    okno.vyska = kVyskaPred;
-    okno.pole.reset(3, 3);
+    WindowState window;
+    window.sirka = kWidthBefore;
+    window.vyska = kHeightBefore;
+    window.pole.reset(3, 3);
     try {
-        okno.nacti(path, files);
+        window.load(path, files);
         ADD_FAILURE() << "no error";
     } catch (const EInOutError& e) {
         EXPECT_STREQ(e.what(), c.message);
         EXPECT_EQ(e.ErrorCode(), c.errorCode);
         EXPECT_EQ(e.path(), path);
     }
-    EXPECT_EQ(okno.sirka, c.sirka);
-    EXPECT_EQ(okno.vyska, c.vyska);
-    EXPECT_TRUE(okno.pole.empty());
+    EXPECT_EQ(window.sirka, c.sirka);
+    EXPECT_EQ(window.vyska, c.vyska);
+    EXPECT_TRUE(window.pole.empty());
     EXPECT_EQ(files.openNow(), 0);
     if (c.rowsPainted < 0) {
-        EXPECT_EQ(okno.platnoCalls, 0);
+        EXPECT_EQ(window.canvasCalls, 0);
         return;
     }
     // Row 1 is all "X", rows 2 and 3 start with "X"; the rows after the failure stay white.
     const int kroky = 25;
-    EXPECT_EQ(okno.pixel(0, 0), clBlack);
-    EXPECT_EQ(okno.pixel(0, c.rowsPainted * kroky - 1), clBlack);
-    EXPECT_EQ(okno.pixel(0, c.rowsPainted * kroky), clWhite);
-    EXPECT_EQ(okno.pixel(239, 249), clWhite);
+    EXPECT_EQ(window.pixel(0, 0), clBlack);
+    EXPECT_EQ(window.pixel(0, c.rowsPainted * kroky - 1), clBlack);
+    EXPECT_EQ(window.pixel(0, c.rowsPainted * kroky), clWhite);
+    EXPECT_EQ(window.pixel(239, 249), clWhite);
 }
 
 INSTANTIATE_TEST_SUITE_P(Map, LoadFailure, ::testing::ValuesIn(kFailures),
@@ -370,10 +371,10 @@ TEST(MapLoader, AFolderPutInPlaceOfTheFileBetweenPassesIsAnAccessError) {
         std::filesystem::remove(path);
         std::filesystem::create_directory(path);
     };
-    Okno okno;
-    EXPECT_THROW(okno.nacti(path, files), EInOutError);
-    EXPECT_EQ(okno.sirka, 2);
-    EXPECT_EQ(okno.vyska, 0);
+    WindowState window;
+    EXPECT_THROW(window.load(path, files), EInOutError);
+    EXPECT_EQ(window.sirka, 2);
+    EXPECT_EQ(window.vyska, 0);
     EXPECT_EQ(files.openNow(), 0);
 }
 
@@ -384,15 +385,15 @@ TEST(MapLoader, AFileReplacedBeforePaintingIsPaintedWithTheSizesMeasured) {
     files.beforeOpen = [&](int number) {
         if (number == 3) dir.write("mapa.txt", "XXXXXX\r\n");
     };
-    Okno okno;
-    const LoadResult load = okno.nacti(path, files);
+    WindowState window;
+    const LoadResult load = window.load(path, files);
     ASSERT_EQ(load.outcome, LoadOutcome::Painted);
-    EXPECT_EQ(okno.sirka, 3);
-    EXPECT_EQ(okno.vyska, 3);
-    EXPECT_EQ(gridRow(okno.pole, 1), "XXX");
-    EXPECT_EQ(gridRow(okno.pole, 2), "   ");
+    EXPECT_EQ(window.sirka, 3);
+    EXPECT_EQ(window.vyska, 3);
+    EXPECT_EQ(gridRow(window.pole, 1), "XXX");
+    EXPECT_EQ(gridRow(window.pole, 2), "   ");
     // The rows the new file lacks take the fill colour of the moment.
-    EXPECT_EQ(okno.pixel(254, 254), clBlack);
+    EXPECT_EQ(window.pixel(254, 254), clBlack);
 }
 
 TEST(MapLoader, SparseFileOfSeveralGigabytesWithoutBreakIsTooWide) {
@@ -404,13 +405,13 @@ TEST(MapLoader, SparseFileOfSeveralGigabytesWithoutBreakIsTooWide) {
     const off_t size = off_t(9) << 28;
     ASSERT_EQ(::ftruncate(fd, size), 0);
     ::close(fd);
-    Okno okno;
-    const LoadResult load = okno.nacti(path);
+    WindowState window;
+    const LoadResult load = window.load(path);
     EXPECT_EQ(load.outcome, LoadOutcome::TooLarge);
     // The width pass stops at the 256th byte; the lines are never counted.
-    EXPECT_EQ(okno.sirka, 256);
-    EXPECT_EQ(okno.vyska, 0);
-    EXPECT_EQ(okno.platnoCalls, 0);
+    EXPECT_EQ(window.sirka, 256);
+    EXPECT_EQ(window.vyska, 0);
+    EXPECT_EQ(window.canvasCalls, 0);
 }
 
 }  // namespace

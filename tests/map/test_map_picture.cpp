@@ -13,7 +13,7 @@ namespace {
 
 struct CellSizeCase {
     int cells;
-    int krok;
+    int step;
 };
 
 // Failures name the case.
@@ -38,26 +38,26 @@ std::string chessboard(int n) {
 
 TEST_P(CellSize, EachCellCoversKrokPixelsInEachAxisAndTheShownAreaTheCells) {
     const int n = GetParam().cells;
-    const int krok = GetParam().krok;
-    EXPECT_EQ(cellSize(n), krok);
+    const int step = GetParam().step;
+    EXPECT_EQ(cellSize(n), step);
     MemoryFiles files;
     files.add("mapa", chessboard(n));
-    Okno okno;
-    const LoadResult load = okno.nacti("mapa", files);
+    WindowState window;
+    const LoadResult load = window.load("mapa", files);
     ASSERT_EQ(load.outcome, LoadOutcome::Painted);
-    EXPECT_EQ(load.pictureWidth, n * krok);
-    EXPECT_EQ(load.pictureHeight, n * krok);
+    EXPECT_EQ(load.pictureWidth, n * step);
+    EXPECT_EQ(load.pictureHeight, n * step);
     // The first and the last pixel of the first cell and of the last cell, and the first of the next.
-    EXPECT_EQ(okno.pixel(0, 0), clBlack);
-    EXPECT_EQ(okno.pixel(krok - 1, krok - 1), clBlack);
+    EXPECT_EQ(window.pixel(0, 0), clBlack);
+    EXPECT_EQ(window.pixel(step - 1, step - 1), clBlack);
     if (n > 1) {
-        EXPECT_EQ(okno.pixel(krok, 0), clGreen);
-        EXPECT_EQ(okno.pixel(0, krok), clGreen);
+        EXPECT_EQ(window.pixel(step, 0), clGreen);
+        EXPECT_EQ(window.pixel(0, step), clGreen);
     }
-    EXPECT_EQ(okno.pixel(n * krok - 1, n * krok - 1), clBlack);  // (n + n) is even
-    if (n * krok < 255) {
-        EXPECT_EQ(okno.pixel(n * krok, 0), clWhite);
-        EXPECT_EQ(okno.pixel(0, n * krok), clWhite);
+    EXPECT_EQ(window.pixel(n * step - 1, n * step - 1), clBlack);  // (n + n) is even
+    if (n * step < 255) {
+        EXPECT_EQ(window.pixel(n * step, 0), clWhite);
+        EXPECT_EQ(window.pixel(0, n * step), clWhite);
     }
 }
 
@@ -67,14 +67,14 @@ INSTANTIATE_TEST_SUITE_P(Map, CellSize, ::testing::ValuesIn(kCellSizes),
 TEST(MapPicture, AxesAreScaledEachOnItsOwn) {
     MemoryFiles files;
     files.add("mapa", repeatLines("SSSSSSSSSC", 5));
-    Okno okno;
-    const LoadResult load = okno.nacti("mapa", files);
+    WindowState window;
+    const LoadResult load = window.load("mapa", files);
     EXPECT_EQ(load.pictureWidth, 250);
     EXPECT_EQ(load.pictureHeight, 255);
-    EXPECT_EQ(okno.pixel(224, 254), clBlue);
-    EXPECT_EQ(okno.pixel(225, 0), clRed);
-    EXPECT_EQ(okno.pixel(249, 254), clRed);
-    EXPECT_EQ(okno.pixel(250, 0), clWhite);
+    EXPECT_EQ(window.pixel(224, 254), clBlue);
+    EXPECT_EQ(window.pixel(225, 0), clRed);
+    EXPECT_EQ(window.pixel(249, 254), clRed);
+    EXPECT_EQ(window.pixel(250, 0), clWhite);
 }
 
 TEST(MapPicture, EverySymbolReadsBackAsItsExactColour) {
@@ -88,12 +88,12 @@ TEST(MapPicture, EverySymbolReadsBackAsItsExactColour) {
 
     MemoryFiles files;
     files.add("mapa", ".:CSX");
-    Okno okno;
-    ASSERT_EQ(okno.nacti("mapa", files).outcome, LoadOutcome::Painted);
+    WindowState window;
+    ASSERT_EQ(window.load("mapa", files).outcome, LoadOutcome::Painted);
     const TColor expected[] = {0x8000, 0xFF00, 0xFF, 0xFF0000, 0};
     for (int cell = 0; cell < 5; ++cell) {
         for (const int x : {cell * 51, cell * 51 + 50}) {
-            for (const int y : {0, 254}) EXPECT_EQ(okno.pixel(x, y), expected[cell]) << x << "," << y;
+            for (const int y : {0, 254}) EXPECT_EQ(window.pixel(x, y), expected[cell]) << x << "," << y;
         }
     }
 }
@@ -131,20 +131,20 @@ class FillColour : public ::testing::TestWithParam<CarryCase> {};
 TEST_P(FillColour, CarriesOverUntilTheNextMapSymbol) {
     const CarryCase& c = GetParam();
     MemoryFiles files;
-    Okno okno;
+    WindowState window;
     for (std::size_t i = 0; i < c.maps.size(); ++i) {
         files.add("mapa" + std::to_string(i), c.maps[i]);
-        ASSERT_EQ(okno.nacti("mapa" + std::to_string(i), files).outcome, LoadOutcome::Painted);
+        ASSERT_EQ(window.load("mapa" + std::to_string(i), files).outcome, LoadOutcome::Painted);
     }
-    const int krokx = cellSize(okno.sirka);
-    const int kroky = cellSize(okno.vyska);
+    const int krokx = cellSize(window.sirka);
+    const int kroky = cellSize(window.vyska);
     for (const Probe& p : c.probes) {
         const int x = (p.column - 1) * krokx;
         const int y = (p.row - 1) * kroky;
-        EXPECT_EQ(okno.pixel(x, y), p.color) << "cell " << p.column << "," << p.row;
-        EXPECT_EQ(okno.pixel(x + krokx - 1, y + kroky - 1), p.color) << "cell " << p.column << "," << p.row;
+        EXPECT_EQ(window.pixel(x, y), p.color) << "cell " << p.column << "," << p.row;
+        EXPECT_EQ(window.pixel(x + krokx - 1, y + kroky - 1), p.color) << "cell " << p.column << "," << p.row;
     }
-    EXPECT_EQ(okno.platnoCalls, int(c.maps.size()));
+    EXPECT_EQ(window.canvasCalls, int(c.maps.size()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Map, FillColour, ::testing::ValuesIn(kCarry),
@@ -154,14 +154,14 @@ TEST(MapPicture, ANarrowerMapLeavesTheRestOfTheWiderOneInThePicture) {
     MemoryFiles files;
     files.add("siroka", std::string(255, 'C'));
     files.add("uzka", std::string(128, 'S'));
-    Okno okno;
-    ASSERT_EQ(okno.nacti("siroka", files).pictureWidth, 255);
-    const LoadResult uzka = okno.nacti("uzka", files);
-    EXPECT_EQ(uzka.pictureWidth, 128);
-    EXPECT_EQ(uzka.pictureHeight, 255);
-    EXPECT_EQ(okno.pixel(127, 254), clBlue);
-    EXPECT_EQ(okno.pixel(128, 0), clRed);
-    EXPECT_EQ(okno.pixel(254, 254), clRed);
+    WindowState window;
+    ASSERT_EQ(window.load("siroka", files).pictureWidth, 255);
+    const LoadResult narrow = window.load("uzka", files);
+    EXPECT_EQ(narrow.pictureWidth, 128);
+    EXPECT_EQ(narrow.pictureHeight, 255);
+    EXPECT_EQ(window.pixel(127, 254), clBlue);
+    EXPECT_EQ(window.pixel(128, 0), clRed);
+    EXPECT_EQ(window.pixel(254, 254), clRed);
 }
 
 }  // namespace

@@ -110,16 +110,16 @@ TEST_P(TextRules, LoadFillsGridWithFirstSirkaCharactersOfEachLine) {
     const TextCase& c = GetParam();
     MemoryFiles files(3);
     files.add("mapa", c.bytes);
-    Okno okno;
-    ASSERT_EQ(okno.nacti("mapa", files).outcome, LoadOutcome::Painted);
-    EXPECT_EQ(okno.sirka, c.sirka);
-    EXPECT_EQ(okno.vyska, c.vyska);
-    ASSERT_EQ(okno.pole.sirka(), c.sirka);
-    ASSERT_EQ(okno.pole.vyska(), c.vyska);
+    WindowState window;
+    ASSERT_EQ(window.load("mapa", files).outcome, LoadOutcome::Painted);
+    EXPECT_EQ(window.sirka, c.sirka);
+    EXPECT_EQ(window.vyska, c.vyska);
+    ASSERT_EQ(window.pole.sirka(), c.sirka);
+    ASSERT_EQ(window.pole.vyska(), c.vyska);
     for (int row = 1; row <= c.vyska; ++row) {
         std::string expected = c.lines[std::size_t(row) - 1];
         expected.resize(std::size_t(c.sirka), char(kNoMeaning));
-        EXPECT_EQ(gridRow(okno.pole, row), expected) << "row " << row;
+        EXPECT_EQ(gridRow(window.pole, row), expected) << "row " << row;
     }
 }
 

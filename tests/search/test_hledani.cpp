@@ -7,119 +7,118 @@
 #include <string>
 #include <vector>
 
-#include "TestovaciMapa.h"
-#include "support/PlneHledani.h"
+#include "TestMap.h"
+#include "support/PlainSearch.h"
 
 namespace trovanka {
 namespace {
 
-using test::jeLegalniTrasa;
-using test::poleZRadku;
+using test::gridFromRows;
+using test::isLegalRoute;
 
-struct PrikladNasledovniku {
-    State stav;
+struct SuccessorCase {
+    State state;
     std::array<State, 8> successors;
 };
 
-class Nasledovnici : public testing::TestWithParam<PrikladNasledovniku> {};
+class Successors : public testing::TestWithParam<SuccessorCase> {};
 
-TEST_P(Nasledovnici, GoClockwiseFromRight) {
-    EXPECT_EQ(successors(GetParam().stav), GetParam().successors);
+TEST_P(Successors, GoClockwiseFromRight) {
+    EXPECT_EQ(successors(GetParam().state), GetParam().successors);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Priklady, Nasledovnici,
+    Examples, Successors,
     testing::Values(
         // From rest at (x, y) = (10, 20): the first move always leaves the start cell.
-        PrikladNasledovniku{{10, 20, 0, 0},
-                            {{{11, 20, 1, 0},
-                              {11, 21, 1, 1},
-                              {10, 21, 0, 1},
-                              {9, 21, -1, 1},
-                              {9, 20, -1, 0},
-                              {9, 19, -1, -1},
-                              {10, 19, 0, -1},
-                              {11, 19, 1, -1}}}},
+        SuccessorCase{{10, 20, 0, 0},
+                      {{{11, 20, 1, 0},
+                        {11, 21, 1, 1},
+                        {10, 21, 0, 1},
+                        {9, 21, -1, 1},
+                        {9, 20, -1, 0},
+                        {9, 19, -1, -1},
+                        {10, 19, 0, -1},
+                        {11, 19, 1, -1}}}},
         // Moving right at speed 2: the move to (8, 5) passes (6, 5) and (7, 5) without landing there.
-        PrikladNasledovniku{{5, 5, 2, 0},
-                            {{{8, 5, 3, 0},
-                              {8, 6, 3, 1},
-                              {7, 6, 2, 1},
-                              {6, 6, 1, 1},
-                              {6, 5, 1, 0},
-                              {6, 4, 1, -1},
-                              {7, 4, 2, -1},
-                              {8, 4, 3, -1}}}}));
+        SuccessorCase{{5, 5, 2, 0},
+                      {{{8, 5, 3, 0},
+                        {8, 6, 3, 1},
+                        {7, 6, 2, 1},
+                        {6, 6, 1, 1},
+                        {6, 5, 1, 0},
+                        {6, 4, 1, -1},
+                        {7, 4, 2, -1},
+                        {8, 4, 3, -1}}}}));
 
-struct PrikladStartu {
-    const char* nazev;
+struct StartCase {
+    const char* name;
     std::vector<std::string_view> rows;
     std::optional<Cell> start;
 };
 
-class StartMapy : public testing::TestWithParam<PrikladStartu> {};
+class StartScan : public testing::TestWithParam<StartCase> {};
 
-TEST_P(StartMapy, IsTheFirstSColumnByColumnThenRowByRow) {
-    EXPECT_EQ(findStart(poleZRadku(GetParam().rows)), GetParam().start);
+TEST_P(StartScan, IsTheFirstSColumnByColumnThenRowByRow) {
+    EXPECT_EQ(findStart(gridFromRows(GetParam().rows)), GetParam().start);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Priklady, StartMapy,
+    Examples, StartScan,
     testing::Values(
         // "S" at (3, 1) and at (2, 5): the leftmost column wins over the upper row.
-        PrikladStartu{"LeftmostColumn", {"..S.", "....", "....", "....", ".S.."}, Cell{2, 5}},
+        StartCase{"LeftmostColumn", {"..S.", "....", "....", "....", ".S.."}, Cell{2, 5}},
         // Two "S" in column 4, at rows 6 and 2: the upper one.
-        PrikladStartu{"UppermostInColumn", {"....", "...S", "....", "....", "....", "...S"}, Cell{4, 2}},
-        PrikladStartu{"NoStart", {"..C.", "X.s."}, std::nullopt},
-        PrikladStartu{"EmptyGrid", {}, std::nullopt}),
-    [](const auto& info) { return std::string(info.param.nazev); });
+        StartCase{"UppermostInColumn", {"....", "...S", "....", "....", "....", "...S"}, Cell{4, 2}},
+        StartCase{"NoStart", {"..C.", "X.s."}, std::nullopt}, StartCase{"EmptyGrid", {}, std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
 
-struct MapaSTrasou {
-    const char* nazev;
+struct MapWithMoves {
+    const char* name;
     std::vector<std::string_view> rows;
     std::optional<int> moves;  // the fewest moves, worked out by hand; none without a route
 };
 
-class KratkeMapy : public testing::TestWithParam<MapaSTrasou> {};
+class ShortMaps : public testing::TestWithParam<MapWithMoves> {};
 
-TEST_P(KratkeMapy, FindTheFewestMovesOrNone) {
-    EXPECT_TRUE(test::hledaniDava(poleZRadku(GetParam().rows), GetParam().moves));
+TEST_P(ShortMaps, FindTheFewestMovesOrNone) {
+    EXPECT_TRUE(test::searchGives(gridFromRows(GetParam().rows), GetParam().moves));
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Priklady, KratkeMapy,
-    testing::Values(MapaSTrasou{"NextCell", {"SC"}, 1}, MapaSTrasou{"Diagonal", {"S.", ".C"}, 1},
+    Examples, ShortMaps,
+    testing::Values(MapWithMoves{"NextCell", {"SC"}, 1}, MapWithMoves{"Diagonal", {"S.", ".C"}, 1},
                     // Speed 2 would leave the map: the car must stop on the middle cell and go again.
-                    MapaSTrasou{"GoalOnlyByBraking", {"S.C"}, 3},
-                    MapaSTrasou{"GoalOnlyByBrakingDownwards", {"S", ".", "C"}, 3},
+                    MapWithMoves{"GoalOnlyByBraking", {"S.C"}, 3},
+                    MapWithMoves{"GoalOnlyByBrakingDownwards", {"S", ".", "C"}, 3},
                     // Passing over the goal is not reaching it.
-                    MapaSTrasou{"PassingOverGoalDoesNotCount", {"S.C."}, 3},
+                    MapWithMoves{"PassingOverGoalDoesNotCount", {"S.C."}, 3},
                     // Speeds 1, 2, 3 land on 2, 4 and 7, jumping the wall on 5 and 6.
-                    MapaSTrasou{"JumpOverWall", {"S...XXC"}, 3},
+                    MapWithMoves{"JumpOverWall", {"S...XXC"}, 3},
                     // Before the wall the car reaches speed 1 at most, too slow to clear six cells.
-                    MapaSTrasou{"WallTooThickToJump", {"S..XXXXXXC"}, std::nullopt},
-                    MapaSTrasou{
+                    MapWithMoves{"WallTooThickToJump", {"S..XXXXXXC"}, std::nullopt},
+                    MapWithMoves{
                         "StartBoxedInByX", {"C....", ".XXX.", ".XSX.", ".XXX.", "....."}, std::nullopt},
-                    MapaSTrasou{"NoGoal", {"S.."}, std::nullopt},
-                    MapaSTrasou{"StartAlone", {"S"}, std::nullopt},
+                    MapWithMoves{"NoGoal", {"S.."}, std::nullopt},
+                    MapWithMoves{"StartAlone", {"S"}, std::nullopt},
                     // Other starts, cells without meaning, lower-case letters and cells past a short row are
                     // all passable.
-                    MapaSTrasou{"OtherStartsArePassable", {"SSC"}, 3},
-                    MapaSTrasou{"LowerCaseXIsPassable", {"Sx..", "XXXC"}, 2},
+                    MapWithMoves{"OtherStartsArePassable", {"SSC"}, 3},
+                    MapWithMoves{"LowerCaseXIsPassable", {"Sx..", "XXXC"}, 2},
                     // Speeds 1, 2, 1 land on 2, 4, 5: the "c" on 2 is no goal.
-                    MapaSTrasou{"LowerCaseCIsNoGoal", {"Sc..C"}, 3},
+                    MapWithMoves{"LowerCaseCIsNoGoal", {"Sc..C"}, 3},
                     // The one move (1, -1) keeps the car on the start's own diagonal x + y.
-                    MapaSTrasou{"GoalOnTheStartsDiagonal", {"XC", "SX"}, 1},
-                    MapaSTrasou{"GoalOnTheStartsOtherDiagonal", {"SX", "XC"}, 1},
-                    MapaSTrasou{"CellWithoutMeaningIsPassable", {"S ..", "XXXC"}, 2},
-                    MapaSTrasou{"PastTheEndOfAShortRow", {"S...", "", "...C"}, 2},
+                    MapWithMoves{"GoalOnTheStartsDiagonal", {"XC", "SX"}, 1},
+                    MapWithMoves{"GoalOnTheStartsOtherDiagonal", {"SX", "XC"}, 1},
+                    MapWithMoves{"CellWithoutMeaningIsPassable", {"S ..", "XXXC"}, 2},
+                    MapWithMoves{"PastTheEndOfAShortRow", {"S...", "", "...C"}, 2},
                     // Moves off the map end their branch: a search that read past the edge of the
                     // column-major or the row-major cells would find the "C" there.
-                    MapaSTrasou{"OffTheBottomEdge", {"XC", "XX", "SX"}, std::nullopt},
-                    MapaSTrasou{"OffTheTopEdge", {"XS", "XX", "CX"}, std::nullopt},
-                    MapaSTrasou{"OffTheRightEdge", {"XXS", "CXX"}, std::nullopt},
-                    MapaSTrasou{"OffTheLeftEdge", {"XXC", "SXX"}, std::nullopt}),
-    [](const auto& info) { return std::string(info.param.nazev); });
+                    MapWithMoves{"OffTheBottomEdge", {"XC", "XX", "SX"}, std::nullopt},
+                    MapWithMoves{"OffTheTopEdge", {"XS", "XX", "CX"}, std::nullopt},
+                    MapWithMoves{"OffTheRightEdge", {"XXS", "CXX"}, std::nullopt},
+                    MapWithMoves{"OffTheLeftEdge", {"XXC", "SXX"}, std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct Corridor {
     int side;
@@ -144,7 +143,7 @@ class DiagonalCorridors : public testing::TestWithParam<Corridor> {};
 
 // The whole route stays on the start's own diagonal, which the diagonal bound must count as reachable.
 TEST_P(DiagonalCorridors, AreDrivenToTheEnd) {
-    EXPECT_TRUE(test::hledaniDava(corridorMap(GetParam()), GetParam().moves));
+    EXPECT_TRUE(test::searchGives(corridorMap(GetParam()), GetParam().moves));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sides, DiagonalCorridors,
@@ -157,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(Sides, DiagonalCorridors,
                          });
 
 TEST(Hledej, StartOffTheGridOrOnXFindsNothing) {
-    const Pole pole = poleZRadku({"XS.C"});
+    const Pole pole = gridFromRows({"XS.C"});
     EXPECT_TRUE(hledej(pole, {0, 1}).route.empty());
     EXPECT_TRUE(hledej(pole, {5, 1}).route.empty());
     EXPECT_TRUE(hledej(pole, {1, 1}).route.empty());
@@ -166,14 +165,14 @@ TEST(Hledej, StartOffTheGridOrOnXFindsNothing) {
 
 TEST(Hledej, FollowsTheFirstRouteFoundInTheOrderOfTheChanges) {
     // Two shortest routes of one move each: right (tried first) and down.
-    const Pole pole = poleZRadku({"SC", "C."});
+    const Pole pole = gridFromRows({"SC", "C."});
     const SearchResult result = hledej(pole, {1, 1});
-    const std::vector<Cell> doprava{{1, 1}, {2, 1}};
-    EXPECT_EQ(result.route, doprava);
+    const std::vector<Cell> rightward{{1, 1}, {2, 1}};
+    EXPECT_EQ(result.route, rightward);
 }
 
 // A random map: "X" with the given share, a few goals, one start.
-Pole nahodnaMapa(std::uint32_t seed, int sirka, int vyska, double zdi) {
+Pole randomMap(std::uint32_t seed, int sirka, int vyska, double walls) {
     std::mt19937 gen(seed);
     std::uniform_real_distribution<double> los(0.0, 1.0);
     Pole pole;
@@ -181,7 +180,7 @@ Pole nahodnaMapa(std::uint32_t seed, int sirka, int vyska, double zdi) {
     for (int x = 1; x <= sirka; ++x) {
         for (int y = 1; y <= vyska; ++y) {
             const double r = los(gen);
-            pole.set(x, y, r < zdi ? kOffPath : r < zdi + 0.03 ? kGoal : kPath);
+            pole.set(x, y, r < walls ? kOffPath : r < walls + 0.03 ? kGoal : kPath);
         }
     }
     pole.set(std::uniform_int_distribution<int>(1, sirka)(gen),
@@ -189,70 +188,69 @@ Pole nahodnaMapa(std::uint32_t seed, int sirka, int vyska, double zdi) {
     return pole;
 }
 
-struct NahodneMapy {
+struct RandomMaps {
     int count;
-    int nejvicSirka;
-    int nejvicVyska;
-    double zdi;
+    int maxWidth;
+    int maxHeight;
+    double walls;
 };
 
-class SrovnaniSPlnymHledanim : public testing::TestWithParam<NahodneMapy> {};
+class AgainstPlainSearch : public testing::TestWithParam<RandomMaps> {};
 
-TEST_P(SrovnaniSPlnymHledanim, SameNumberOfMovesAndLegalRoutes) {
-    const NahodneMapy& p = GetParam();
-    std::mt19937 rozmery(std::uint32_t(p.nejvicSirka * 1000 + p.nejvicVyska) + std::uint32_t(p.zdi * 100));
+TEST_P(AgainstPlainSearch, SameNumberOfMovesAndLegalRoutes) {
+    const RandomMaps& p = GetParam();
+    std::mt19937 sizes(std::uint32_t(p.maxWidth * 1000 + p.maxHeight) + std::uint32_t(p.walls * 100));
     for (int i = 0; i < p.count; ++i) {
-        const int sirka = std::uniform_int_distribution<int>(1, p.nejvicSirka)(rozmery);
-        const int vyska = std::uniform_int_distribution<int>(1, p.nejvicVyska)(rozmery);
-        const Pole pole = nahodnaMapa(std::uint32_t(i), sirka, vyska, p.zdi);
+        const int sirka = std::uniform_int_distribution<int>(1, p.maxWidth)(sizes);
+        const int vyska = std::uniform_int_distribution<int>(1, p.maxHeight)(sizes);
+        const Pole pole = randomMap(std::uint32_t(i), sirka, vyska, p.walls);
         const Cell start = *findStart(pole);
         const SearchResult result = hledej(pole, start);
-        const test::VysledekPlnehoHledani plne = test::plneHledani(pole, start);
+        const test::PlainSearchResult plain = test::plainSearch(pole, start);
         SCOPED_TRACE("map " + std::to_string(i) + ", " + std::to_string(sirka) + " x " +
                      std::to_string(vyska));
-        ASSERT_EQ(result.route.empty(), !plne.moves);
-        if (!plne.moves) continue;
-        ASSERT_EQ(result.moveCount(), *plne.moves);
-        ASSERT_TRUE(jeLegalniTrasa(pole, start, result.route));
+        ASSERT_EQ(result.route.empty(), !plain.moves);
+        if (!plain.moves) continue;
+        ASSERT_EQ(result.moveCount(), *plain.moves);
+        ASSERT_TRUE(isLegalRoute(pole, start, result.route));
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Nahodne, SrovnaniSPlnymHledanim,
-                         testing::Values(NahodneMapy{400, 8, 8, 0.0}, NahodneMapy{400, 12, 12, 0.2},
-                                         NahodneMapy{300, 16, 10, 0.35}, NahodneMapy{200, 40, 30, 0.25},
-                                         NahodneMapy{100, 60, 60, 0.4}),
+INSTANTIATE_TEST_SUITE_P(Random, AgainstPlainSearch,
+                         testing::Values(RandomMaps{400, 8, 8, 0.0}, RandomMaps{400, 12, 12, 0.2},
+                                         RandomMaps{300, 16, 10, 0.35}, RandomMaps{200, 40, 30, 0.25},
+                                         RandomMaps{100, 60, 60, 0.4}),
                          [](const auto& info) {
-                             const NahodneMapy& p = info.param;
-                             return "UpTo" + std::to_string(p.nejvicSirka) + "x" +
-                                    std::to_string(p.nejvicVyska) + "Walls" +
-                                    std::to_string(int(p.zdi * 100));
+                             const RandomMaps& p = info.param;
+                             return "UpTo" + std::to_string(p.maxWidth) + "x" + std::to_string(p.maxHeight) +
+                                    "Walls" + std::to_string(int(p.walls * 100));
                          });
 
 // An open map parted by a wall along a diagonal: jumped when thin (up to 11 diagonals here), not when
 // thicker, on either diagonal.
 TEST(Hledej, DiagonalWallsAgreeWithThePlainSearch) {
-    constexpr int kStrana = 40;
+    constexpr int kSide = 40;
     for (const bool sum : {true, false}) {
-        for (const int tloustka : {1, 6, 11, 12, 13, 14, 16, 21, 31}) {
+        for (const int thickness : {1, 6, 11, 12, 13, 14, 16, 21, 31}) {
             Pole pole;
-            pole.reset(kStrana, kStrana);
-            for (int x = 1; x <= kStrana; ++x) {
-                for (int y = 1; y <= kStrana; ++y) {
-                    const int d = sum ? x + y - kStrana - 1 : x - y;
-                    pole.set(x, y, d >= 0 && d < tloustka ? kOffPath : kPath);
+            pole.reset(kSide, kSide);
+            for (int x = 1; x <= kSide; ++x) {
+                for (int y = 1; y <= kSide; ++y) {
+                    const int d = sum ? x + y - kSide - 1 : x - y;
+                    pole.set(x, y, d >= 0 && d < thickness ? kOffPath : kPath);
                 }
             }
-            const Cell start = sum ? Cell{1, 1} : Cell{1, kStrana};
-            const Cell goal = sum ? Cell{kStrana, kStrana} : Cell{kStrana, 1};
+            const Cell start = sum ? Cell{1, 1} : Cell{1, kSide};
+            const Cell goal = sum ? Cell{kSide, kSide} : Cell{kSide, 1};
             pole.set(start.x, start.y, kStart);
             pole.set(goal.x, goal.y, kGoal);
             const SearchResult result = hledej(pole, start);
-            const test::VysledekPlnehoHledani plne = test::plneHledani(pole, start);
-            SCOPED_TRACE(std::string(sum ? "x + y" : "x - y") + ", thickness " + std::to_string(tloustka));
-            ASSERT_EQ(result.route.empty(), !plne.moves);
-            if (plne.moves) {
-                EXPECT_EQ(result.moveCount(), *plne.moves);
-                EXPECT_TRUE(jeLegalniTrasa(pole, start, result.route));
+            const test::PlainSearchResult plain = test::plainSearch(pole, start);
+            SCOPED_TRACE(std::string(sum ? "x + y" : "x - y") + ", thickness " + std::to_string(thickness));
+            ASSERT_EQ(result.route.empty(), !plain.moves);
+            if (plain.moves) {
+                EXPECT_EQ(result.moveCount(), *plain.moves);
+                EXPECT_TRUE(isLegalRoute(pole, start, result.route));
             }
         }
     }
@@ -260,7 +258,7 @@ TEST(Hledej, DiagonalWallsAgreeWithThePlainSearch) {
 
 TEST(Hledej, TheSameMapGivesTheSameRoute) {
     for (std::uint32_t seed = 0; seed < 50; ++seed) {
-        const Pole pole = nahodnaMapa(seed, 30, 20, 0.2);
+        const Pole pole = randomMap(seed, 30, 20, 0.2);
         const Cell start = *findStart(pole);
         EXPECT_EQ(hledej(pole, start).route, hledej(pole, start).route) << "map " << seed;
     }

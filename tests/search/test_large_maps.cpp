@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "TestovaciMapa.h"
+#include "TestMap.h"
 #include "map/MapLoader.h"
 #include "platform/Canvas.h"
 
@@ -48,7 +48,7 @@ TEST_P(LargeMaps, GiveTheKnownNumberOfMoves) {
     const LoadResult load = loadMap(
         kFolder + "/" + GetParam().file, width, height, [&]() -> Canvas& { return canvas; }, pole);
     ASSERT_EQ(load.outcome, LoadOutcome::Painted) << load.message;
-    EXPECT_TRUE(test::hledaniDava(pole, GetParam().moves));
+    EXPECT_TRUE(test::searchGives(pole, GetParam().moves));
 }
 
 TEST(LargeMapList, IsThere) {

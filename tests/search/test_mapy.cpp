@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "TestovaciMapa.h"
+#include "TestMap.h"
 #include "map/MapLoader.h"
 #include "platform/Canvas.h"
 #include "search/RouteSearch.h"
@@ -12,43 +12,43 @@
 namespace trovanka {
 namespace {
 
-Pole nactiPole(const std::string& soubor) {
+Pole loadGrid(const std::string& file) {
     Canvas canvas(kMaxSide, kMaxSide);
     std::int32_t sirka = 0;
     std::int32_t vyska = 0;
     Pole pole;
     const LoadResult load = loadMap(
-        std::string(TROVANKA_TEST_DATA) + "/" + soubor, sirka, vyska, [&]() -> Canvas& { return canvas; },
+        std::string(TROVANKA_TEST_DATA) + "/" + file, sirka, vyska, [&]() -> Canvas& { return canvas; },
         pole);
     EXPECT_EQ(load.outcome, LoadOutcome::Painted) << load.message;
     return pole;
 }
 
-struct UkazkovaMapa {
-    const char* soubor;
+struct SampleMap {
+    const char* file;
     std::optional<int> moves;
 };
 
-class UkazkoveMapy : public testing::TestWithParam<UkazkovaMapa> {};
+class SampleMaps : public testing::TestWithParam<SampleMap> {};
 
-TEST_P(UkazkoveMapy, GiveTheKnownNumberOfMoves) {
-    EXPECT_TRUE(test::hledaniDava(nactiPole(GetParam().soubor), GetParam().moves));
+TEST_P(SampleMaps, GiveTheKnownNumberOfMoves) {
+    EXPECT_TRUE(test::searchGives(loadGrid(GetParam().file), GetParam().moves));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Soubory, UkazkoveMapy,
-    testing::Values(UkazkovaMapa{"mapa-mala.txt", 6}, UkazkovaMapa{"mapa-mala-lf.txt", 6},
-                    UkazkovaMapa{"mapa-otevrena.txt", 16}, UkazkovaMapa{"mapa-okruh.txt", 57},
-                    UkazkovaMapa{"mapa-klikata.txt", 155}, UkazkovaMapa{"mapa-prekazky.txt", 22},
-                    UkazkovaMapa{"mapa-bez-cesty.txt", std::nullopt}),
-    [](const auto& info) {
-        std::string nazev = info.param.soubor;
-        nazev = nazev.substr(0, nazev.find('.'));
-        for (char& c : nazev) {
-            if (c == '-') c = '_';
-        }
-        return nazev;
-    });
+INSTANTIATE_TEST_SUITE_P(Files, SampleMaps,
+                         testing::Values(SampleMap{"mapa-mala.txt", 6}, SampleMap{"mapa-mala-lf.txt", 6},
+                                         SampleMap{"mapa-otevrena.txt", 16}, SampleMap{"mapa-okruh.txt", 57},
+                                         SampleMap{"mapa-klikata.txt", 155},
+                                         SampleMap{"mapa-prekazky.txt", 22},
+                                         SampleMap{"mapa-bez-cesty.txt", std::nullopt}),
+                         [](const auto& info) {
+                             std::string name = info.param.file;
+                             name = name.substr(0, name.find('.'));
+                             for (char& c : name) {
+                                 if (c == '-') c = '_';
+                             }
+                             return name;
+                         });
 
 }  // namespace
 }  // namespace trovanka

@@ -11,10 +11,10 @@
 #include <string_view>
 #include <vector>
 
-#include "TestovaciMapa.h"
+#include "TestMap.h"
 #include "search/Axis.h"
 #include "support/MapFamilies.h"
-#include "support/PlneHledani.h"
+#include "support/PlainSearch.h"
 
 namespace trovanka {
 namespace {
@@ -34,7 +34,7 @@ class HandBounds : public testing::TestWithParam<HandBound> {};
 
 TEST_P(HandBounds, FromTheStartAtRest) {
     const HandBound& c = GetParam();
-    const Pole pole = test::poleZRadku(c.rows);
+    const Pole pole = test::gridFromRows(c.rows);
     const Cell start = *findStart(pole);
     WallBound bound(pole, c.axis, c.exactSpeed, c.freeSpeed);
     EXPECT_EQ(bound.fromRest(start.x, start.y), c.fromStart);
@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
 // two, at speed -1 three. Column 1 at speed 1 is no state a car can hold (it would have come from column 0):
 // it has no bound at all.
 TEST(WallBound, TheLimitMasksTheStatesWithinIt) {
-    WallBound bound(test::poleZRadku({"S.C"}), ExactAxis::Columns, 1, 0);
+    WallBound bound(test::gridFromRows({"S.C"}), ExactAxis::Columns, 1, 0);
     auto within = [&](int velocity, std::size_t column) {
         return bound.withinLimit(velocity, column)[0] & 1;
     };
@@ -97,7 +97,7 @@ TEST(WallBound, TheLimitMasksTheStatesWithinIt) {
 }
 
 TEST(WallBound, FiniteOnceEveryBoundIsKnown) {
-    WallBound bound(test::poleZRadku({"SXC"}), ExactAxis::Columns, 1, 0);
+    WallBound bound(test::gridFromRows({"SXC"}), ExactAxis::Columns, 1, 0);
     EXPECT_TRUE(bound.finite(0, 0)[0] & 1) << "unknown yet, so not ruled out";
     bound.setLimit(kUnreachable - 1);
     EXPECT_FALSE(bound.finite(0, 0)[0] & 1) << "column 1 reaches the goal at no speed";
@@ -149,7 +149,7 @@ TEST(WallBound, NeverAboveTheFewestMoves) {
         const int height = 1 + int(random() % 70);
         const Pole pole = walledMap(random, width, height);
         const Cell start = *findStart(pole);
-        const test::VysledekPlnehoHledani plain = test::plneHledani(pole, start);
+        const test::PlainSearchResult plain = test::plainSearch(pole, start);
         for (const ExactAxis axis : {ExactAxis::Columns, ExactAxis::Rows}) {
             const bool columns = axis == ExactAxis::Columns;
             WallBound bound(pole, axis, topSpeed(columns ? width : height),
@@ -180,7 +180,7 @@ TEST_P(WalledMaps, GiveTheKnownNumberOfMoves) {
         lines.push_back(line);
     }
     const std::vector<std::string_view> rows(lines.begin(), lines.end());
-    EXPECT_TRUE(test::hledaniDava(test::poleZRadku(rows), GetParam().moves));
+    EXPECT_TRUE(test::searchGives(test::gridFromRows(rows), GetParam().moves));
 }
 
 INSTANTIATE_TEST_SUITE_P(Bench, WalledMaps,

@@ -14,7 +14,7 @@
 #include "map/MapLoader.h"
 #include "platform/Canvas.h"
 #include "search/RouteSearch.h"
-#include "support/PlneHledani.h"
+#include "support/PlainSearch.h"
 
 namespace {
 
@@ -178,7 +178,7 @@ int main(int argc, char** argv) {
         const std::optional<trovanka::Cell> start = trovanka::findStart(pole);
         std::string answer = "none";
         if (start) {
-            if (const std::optional<int> moves = trovanka::test::plneHledani(pole, *start).moves)
+            if (const std::optional<int> moves = trovanka::test::plainSearch(pole, *start).moves)
                 answer = std::to_string(*moves);
         }
         list << map.name << ".txt " << answer << "\n";

@@ -17,14 +17,14 @@
 
 namespace trovanka::test {
 
-struct VysledekPlnehoHledani {
+struct PlainSearchResult {
     std::optional<int> moves;  // the fewest moves to a goal, none without a route
     std::uint64_t visited = 0;
 };
 
 // The fewest moves from `start` (velocity 0) to any "C", searching every state level by level.
-inline VysledekPlnehoHledani plneHledani(const Pole& pole, Cell start) {
-    VysledekPlnehoHledani result;
+inline PlainSearchResult plainSearch(const Pole& pole, Cell start) {
+    PlainSearchResult result;
     if (!pole.contains(start.x, start.y) || pole(start.x, start.y) == kOffPath) return result;
     if (pole(start.x, start.y) == kGoal) {
         result.moves = 0;
@@ -33,14 +33,14 @@ inline VysledekPlnehoHledani plneHledani(const Pole& pole, Cell start) {
     // No velocity above v with v(v+1)/2 > the longer side - 1 fits on the map.
     int vmax = 0;
     while ((vmax + 1) * (vmax + 2) / 2 <= std::max(pole.sirka(), pole.vyska()) - 1) ++vmax;
-    const std::uint64_t rozpeti = std::uint64_t(2 * vmax + 1);
+    const std::uint64_t span = std::uint64_t(2 * vmax + 1);
     auto index = [&](const State& s) {
-        const std::uint64_t bunka =
+        const std::uint64_t cell =
             std::uint64_t(s.x - 1) * std::uint64_t(pole.vyska()) + std::uint64_t(s.y - 1);
-        return (bunka * rozpeti + std::uint64_t(s.vx + vmax)) * rozpeti + std::uint64_t(s.vy + vmax);
+        return (cell * span + std::uint64_t(s.vx + vmax)) * span + std::uint64_t(s.vy + vmax);
     };
     std::vector<std::uint64_t> visited(
-        (std::uint64_t(pole.sirka()) * std::uint64_t(pole.vyska()) * rozpeti * rozpeti + 63) / 64);
+        (std::uint64_t(pole.sirka()) * std::uint64_t(pole.vyska()) * span * span + 63) / 64);
     auto mark = [&](const State& s) {
         const std::uint64_t i = index(s);
         std::uint64_t& word = visited[i / 64];
@@ -51,7 +51,7 @@ inline VysledekPlnehoHledani plneHledani(const Pole& pole, Cell start) {
     };
 
     // Every change of velocity except none; the order does not matter for the number of moves.
-    constexpr std::array<std::array<int, 2>, 8> zmeny{
+    constexpr std::array<std::array<int, 2>, 8> changes{
         {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {0, 1}, {1, -1}, {1, 0}, {1, 1}}};
     std::vector<State> level{{start.x, start.y, 0, 0}};
     std::vector<State> next;
@@ -60,12 +60,12 @@ inline VysledekPlnehoHledani plneHledani(const Pole& pole, Cell start) {
     for (int moves = 1; !level.empty(); ++moves) {
         next.clear();
         for (const State& s : level) {
-            for (const auto& [dx, dy] : zmeny) {
+            for (const auto& [dx, dy] : changes) {
                 const State n{s.x + s.vx + dx, s.y + s.vy + dy, s.vx + dx, s.vy + dy};
                 if (!pole.contains(n.x, n.y)) continue;
-                const std::uint8_t bunka = pole(n.x, n.y);
-                if (bunka == kOffPath) continue;
-                if (bunka == kGoal) {
+                const std::uint8_t cell = pole(n.x, n.y);
+                if (cell == kOffPath) continue;
+                if (cell == kGoal) {
                     result.moves = moves;
                     return result;
                 }

@@ -12,12 +12,12 @@
 
 #include "map/Pole.h"
 #include "search/RouteSearch.h"
-#include "support/PlneHledani.h"
+#include "support/PlainSearch.h"
 
 namespace trovanka::test {
 
 // A grid whose first row sets the width; shorter rows leave cells without meaning, longer ones are cut.
-inline Pole poleZRadku(const std::vector<std::string_view>& rows) {
+inline Pole gridFromRows(const std::vector<std::string_view>& rows) {
     Pole pole;
     if (rows.empty() || rows.front().empty()) return pole;
     const int sirka = int(rows.front().size());
@@ -32,15 +32,15 @@ inline Pole poleZRadku(const std::vector<std::string_view>& rows) {
 }
 
 // A route is legal when it keeps the move rules (see routeFault).
-inline testing::AssertionResult jeLegalniTrasa(const Pole& pole, Cell start, const std::vector<Cell>& route) {
-    const std::string chyba = routeFault(pole, start, route);
-    if (chyba.empty()) return testing::AssertionSuccess();
-    return testing::AssertionFailure() << chyba;
+inline testing::AssertionResult isLegalRoute(const Pole& pole, Cell start, const std::vector<Cell>& route) {
+    const std::string fault = routeFault(pole, start, route);
+    if (fault.empty()) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << fault;
 }
 
 // The search from the first "S" of `pole` gives a legal route of exactly `moves` moves, or none when
 // `moves` is empty, and the same route a second time.
-inline testing::AssertionResult hledaniDava(const Pole& pole, std::optional<int> moves) {
+inline testing::AssertionResult searchGives(const Pole& pole, std::optional<int> moves) {
     const std::optional<Cell> start = findStart(pole);
     if (!start) return testing::AssertionFailure() << "the map has no start";
     const SearchResult result = hledej(pole, *start);
@@ -53,8 +53,7 @@ inline testing::AssertionResult hledaniDava(const Pole& pole, std::optional<int>
         return testing::AssertionFailure() << "no route where one of " << *moves << " exists";
     if (result.moveCount() != *moves)
         return testing::AssertionFailure() << result.moveCount() << " moves instead of " << *moves;
-    if (const testing::AssertionResult legalni = jeLegalniTrasa(pole, *start, result.route); !legalni)
-        return legalni;
+    if (const testing::AssertionResult legal = isLegalRoute(pole, *start, result.route); !legal) return legal;
     if (hledej(pole, *start).route != result.route)
         return testing::AssertionFailure() << "a second search took another route";
     return testing::AssertionSuccess();
