@@ -1,5 +1,7 @@
 #include "search/Axis.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 namespace trovanka {
@@ -80,6 +82,12 @@ std::vector<std::uint32_t> Axis::movesFrom(std::int32_t from, const std::vector<
 }  // namespace trovanka
 
 namespace trovanka {
+
+int largestSpeed(const Axis& axis) {
+    int v = 0;
+    for (std::int32_t i = 0; i < axis.count(); ++i) v = std::max(v, std::abs(axis.velocity(i)));
+    return v;
+}
 
 std::uint32_t movesAlongDiagonal(const std::vector<char>& open, const std::vector<char>& goal, int from,
                                  int maxSpeed) {

@@ -50,6 +50,9 @@ class Axis {
     std::vector<std::int32_t> previous_;
 };
 
+// The largest speed |v| of any pair of `axis`.
+int largestSpeed(const Axis& axis);
+
 // The fewest moves along a diagonal of the map alone: positions 0 .. open.size() - 1 (one per diagonal),
 // velocity changing by at most 2 per move (both axes change by at most 1) and never beyond `maxSpeed`,
 // from position `from` at rest to any position where `goal` is set, landing only where `open` is set;

@@ -1,0 +1,437 @@
+// The route search proper: a bidirectional breadth-first search over (x, y, vx, vy) with the rows of a line
+// as a bit set, in rounds limited by lower bounds on the moves still needed.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+#include <optional>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include "map/Pole.h"
+#include "search/Axis.h"
+#include "search/BoundMasks.h"
+#include "search/LineRecord.h"
+#include "search/Moves.h"
+#include "search/Projections.h"
+#include "search/RouteRebuild.h"
+#include "search/RouteSearch.h"
+#include "search/RowSet.h"
+#include "search/WallBound.h"
+#include "search/ZeroedMemory.h"
+
+namespace trovanka::detail {
+
+// The largest limit on the number of moves; every state with a finite lower bound fits under it.
+inline constexpr std::uint32_t kUnlimited = kUnreachable - 1;
+
+// A bidirectional breadth-first search over (x, y, vx, vy): forward from the start state, backward from every
+// goal state, always expanding one whole level of the side with the smaller frontier. The first level in
+// which the two sides meet gives a shortest route, because until then the levels of one side are disjoint
+// from those of the other; a side that runs dry proves that no route exists.
+//
+// The states of a line, one column pair (x, vx) and one row velocity vy, are handled as a set of rows, W
+// words wide: a move shifts the whole set by the new row velocity and masks it with the cells of the new
+// column, so one step of word operations moves every row of the line at once.
+//
+// Each axis alone gives a lower bound on the moves still needed (to a goal column or row, from the start
+// column or row, landing only on columns and rows that are not all "X"). A round of the search drops every
+// state whose depth plus bound exceeds the round's limit; the first limit is the start's own bound. A round
+// that meets within its limit has found a shortest route; a side that runs dry without having dropped a
+// state proves there is none; otherwise the limit grows and the search starts again. Where the bounds drop
+// too little to pay for repeated rounds (winding tracks), the next round has no limit.
+//
+// Once the bounds along the axes alone have cost as many states as the map has cells, the forward side
+// also drops the states that the bounds that see the walls (WallBound, one exact along each axis) put over
+// the limit. Each of these bounds is at most the true number of moves, so the largest of them is too, and a
+// round still drops only states that no route within its limit passes. A state whose wall bound is
+// infinite no limit keeps, so its drop does not stop a dry side from proving that there is no route.
+template <std::size_t W>
+class BidirectionalSearch {
+  public:
+    BidirectionalSearch(const Pole& pole, Cell start, const Axis& axisX, const Axis& axisY,
+                        const Projections& projections)
+        : pole_(pole),
+          axisX_(axisX),
+          toGoalX_(axisX.movesTo(projections.goalColumns, projections.openColumns)),
+          fromStartX_(axisX.movesFrom(axisX.index(start.x, 0), projections.openColumns)),
+          toGoalY_(axisY.movesTo(projections.goalRows, projections.openRows)),
+          fromStartY_(axisY.movesFrom(axisY.index(start.y, 0), projections.openRows)),
+          vmax_(largestSpeed(axisY)),
+          velocities_(std::uint32_t(2 * vmax_ + 1)),
+          lines_(lineCount(axisX, velocities_)),
+          open_(std::size_t(pole.sirka())),
+          goals_(std::size_t(pole.sirka())),
+          possible_(velocities_),
+          rowPairs_(rowPairs(axisY, vmax_)),
+          forwardBounds_(toGoalY_, rowPairs_, velocities_),
+          backwardBounds_(fromStartY_, rowPairs_, velocities_) {
+        const std::vector<std::uint8_t>& cells = pole.cells();
+        const std::size_t vyska = std::size_t(pole.vyska());
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            if (cells[i] == kOffPath) hasWalls_ = true;
+            if (cells[i] != kOffPath) setBit(open_[i / vyska], int(i % vyska));
+            if (cells[i] == kGoal) setBit(goals_[i / vyska], int(i % vyska));
+        }
+        for (const RowPair& p : rowPairs_) setBit(possible_[p.velocity], p.row);
+        for (int x = 1; x <= pole.sirka(); ++x) {
+            if (!isEmpty(goals_[std::size_t(x - 1)])) goalColumns_.push_back(x);
+        }
+        startX_ = std::uint32_t(axisX.index(start.x, 0));
+        startRow_ = start.y - 1;
+        startVelocity_ = std::uint32_t(vmax_);
+        // The start's own bound: the largest of what the columns, the rows and the two diagonals allow.
+        const int diagonalSpeed = largestSpeed(axisX) + vmax_;
+        startBound_ = std::max({toGoalX_[startX_], toGoalY_[std::size_t(axisY.index(start.y, 0))],
+                                movesAlongDiagonal(projections.openSums, projections.goalSums,
+                                                   start.x + start.y - 2, diagonalSpeed),
+                                movesAlongDiagonal(projections.openDifferences, projections.goalDifferences,
+                                                   start.x - 1 + pole.vyska() - start.y, diagonalSpeed)});
+    }
+
+    SearchResult hledej() {
+        SearchResult result;
+        // The largest limit of a round so far, short of no limit.
+        std::uint32_t lastLimit = startBound_;
+        for (std::uint32_t limit = startBound_; limit < kUnreachable;) {
+            if (limit != kUnlimited) lastLimit = std::max(lastLimit, limit);
+            const std::uint64_t visitedBefore = visited_;
+            const RoundEnd end = runRound(limit);
+            if (end == RoundEnd::OverBudget) {
+                // The bounds along the axes alone have cost enough: from now on the walls bound as well.
+                addWallBounds();
+                lines_.clear();
+                // Where they raise the start's bound but little above the limits reached already (rooms
+                // joined by doors), they drop too little to pay for their masks on every move: the search
+                // goes on as it was, the start's bound raised.
+                if (startBound_ < kUnreachable && startBound_ < lastLimit + std::max(2u, lastLimit / 4)) {
+                    columnBound_.reset();
+                    rowBound_.reset();
+                    limit = std::max(limit, startBound_);
+                } else {
+                    limit = startBound_;
+                }
+                continue;
+            }
+            const std::uint64_t visitedInRound = visited_ - visitedBefore;
+            // Another round with a limit while rounds are cheap or the bounds drop most of what they meet.
+            const bool limited = visitedInRound < kCheapRound || prunedCount_ >= 2 * visitedInRound;
+            std::uint32_t nextLimit = limited ? std::max(startBound_ + 2 * (limit - startBound_) + 1,
+                                                         limit + limit / kLimitStepDivisor)
+                                              : kUnlimited;
+            if (end == RoundEnd::Meeting) {
+                std::vector<Cell> route = rebuildRoute(lines_, axisX_, vmax_, goals_,
+                                                       {startX_, startVelocity_, startRow_}, meeting_);
+                const std::uint32_t moves = std::uint32_t(route.size() - 1);
+                // Within the limit the first meeting is a shortest route; beyond it, no shortest route is
+                // longer.
+                if (moves <= limit) {
+                    result.route = std::move(route);
+                    break;
+                }
+                nextLimit = std::min(nextLimit, moves);
+            } else if (!(end == RoundEnd::ForwardRanDry ? prunedForward_ : prunedBackward_)) {
+                break;
+            }
+            limit = nextLimit;
+            // A round without a limit is one that touches most lines.
+            if (limit == kUnlimited) {
+                lines_.clearOnHugePages();
+            } else {
+                lines_.clear();
+            }
+        }
+        result.visited = visited_;
+        return result;
+    }
+
+  private:
+    // The least step of the limit from round to round, as a share of the limit: on winding maps a round
+    // just short of the shortest route costs nearly as much as one just beyond it.
+    static constexpr std::uint32_t kLimitStepDivisor = 16;
+    enum class RoundEnd { Meeting, ForwardRanDry, BackwardRanDry, OverBudget };
+
+    // A round that visits fewer states than this costs a few milliseconds at most.
+    static constexpr std::uint64_t kCheapRound = 32768;
+
+    // Computes the bounds that see the walls, exact along the columns and along the rows, and raises the
+    // start's bound to theirs.
+    void addWallBounds() {
+        wallsTried_ = true;
+        const int columnSpeed = largestSpeed(axisX_);
+        columnBound_.emplace(pole_, WallBound::ExactAxis::Columns, columnSpeed, vmax_);
+        rowBound_.emplace(pole_, WallBound::ExactAxis::Rows, vmax_, columnSpeed);
+        const int x = axisX_.position(std::int32_t(startX_));
+        startBound_ = std::max(
+            {startBound_, columnBound_->fromRest(x, startRow_ + 1), rowBound_->fromRest(x, startRow_ + 1)});
+    }
+
+    // Drops from `rows`, landed on in column `col` at velocity (vx, vy), the rows whose bounds that see
+    // the walls exceed the limit set, noting those that a larger limit would keep.
+    RowSet<W> withinWalls(const RowSet<W>& rows, int vx, int vy, std::size_t col) {
+        RowSet<W> finite;
+        const RowSet<W> within = withinWallLimits<W>(*columnBound_, *rowBound_, vx, vy, col, finite);
+        notePruned(prunedForward_, without(rows, within) & finite);
+        return rows & within;
+    }
+
+    std::size_t lineIndex(std::uint32_t pairX, std::uint32_t velocity) const {
+        return detail::lineIndex(pairX, velocity, velocities_);
+    }
+    int velocityY(std::uint32_t velocity) const { return int(velocity) - vmax_; }
+    std::size_t column(std::uint32_t pairX) const {
+        return std::size_t(axisX_.position(std::int32_t(pairX)) - 1);
+    }
+
+    void notePruned(bool& side, const RowSet<W>& rows) {
+        if (isEmpty(rows)) return;
+        side = true;
+        prunedCount_ += countBits(rows);
+    }
+
+    // Drops from `rows` (of row velocity index `velocity`) the rows over the limit, counting those that a
+    // larger limit would keep. `boundX` is the column pair's bound, `threshold` what the depth leaves of the
+    // limit.
+    RowSet<W> withinLimit(RowSet<W> rows, std::uint32_t velocity, std::uint32_t boundX,
+                          std::uint32_t threshold, const BoundMasks<W>& bounds, bool& side) {
+        if (boundX > threshold) {
+            if (boundX < kUnreachable) notePruned(side, rows & bounds.finite(velocity));
+            return {};
+        }
+        notePruned(side, without(rows, bounds.withinLimit(velocity)) & bounds.finite(velocity));
+        return rows & bounds.withinLimit(velocity);
+    }
+
+    // One search with every state dropped whose depth plus lower bound exceeds `limit`.
+    RoundEnd runRound(std::uint32_t limit) {
+        prunedForward_ = prunedBackward_ = false;
+        prunedCount_ = 0;
+        LevelLine<W> start{startX_, startVelocity_, {}};
+        setBit(start.rows, startRow_);
+        setBit(lines_.writable(lineIndex(startX_, startVelocity_)).forward, startRow_);
+        ++visited_;
+        forward_.lines.assign(1, start);
+        forward_.states = 1;
+        goalStates(limit);
+        std::uint32_t forwardDepth = 0;
+        std::uint32_t backwardDepth = 0;
+        for (;;) {
+            // As many states as the map has cells, visited with the bounds along the axes alone, are the
+            // budget before the bounds that see the walls are computed: on open maps the former end the
+            // search sooner than the latter could be computed.
+            // Without a wall the bounds along the axes know nearly all that these could.
+            if (!wallsTried_ && hasWalls_ && visited_ > pole_.cells().size()) return RoundEnd::OverBudget;
+            if (forward_.states == 0) return RoundEnd::ForwardRanDry;
+            if (backward_.states == 0) return RoundEnd::BackwardRanDry;
+            const bool met = forward_.states <= backward_.states ? expandForward(++forwardDepth, limit)
+                                                                 : expandBackward(++backwardDepth, limit);
+            if (met) return RoundEnd::Meeting;
+        }
+    }
+
+    // Records that the rows `newRows` of line `target` were reached by change k, on the side `side` (the
+    // member forward or backward), and queues the line for the next level.
+    void mark(std::size_t target, const RowSet<W>& newRows, std::uint8_t k, RowSet<W> Line<W>::*side) {
+        Line<W>& l = lines_.writable(target);
+        addTo(l.*side, newRows);
+        for (std::size_t b = 0; b < 3; ++b) {
+            if ((k >> b) & 1) {
+                addTo(l.changeBits[b], newRows);
+            } else {
+                l.changeBits[b] = without(l.changeBits[b], newRows);
+            }
+        }
+        if (isEmpty(l.next)) next_.push_back(target);
+        addTo(l.next, newRows);
+    }
+
+    // The lines queued by mark() become the side's next level `level`, their queues emptied. The level
+    // just expanded keeps its memory for the one after.
+    void collect(Level<W>& level) {
+        std::swap(level, collecting_);
+        level.lines.clear();
+        level.states = 0;
+        for (const std::size_t target : next_) {
+            Line<W>& l = lines_.writable(target);
+            level.lines.push_back(
+                {std::uint32_t(target / velocities_), std::uint32_t(target % velocities_), l.next});
+            level.states += countBits(l.next);
+            l.next = {};
+        }
+        visited_ += level.states;
+    }
+
+    // How many lines ahead of the one being expanded the marks of their moves are asked for from memory.
+    static constexpr std::size_t kPrefetchAhead = 4;
+
+    // One forward level, its new states at depth `depth`. A landing on a goal cell, or on a state the
+    // backward side holds, is a meeting.
+    bool expandForward(std::uint32_t depth, std::uint32_t limit) {
+        const Level<W>& level = forward_;
+        const std::uint32_t threshold = limit >= depth ? limit - depth : 0;
+        const bool nothingPasses = limit < depth;
+        forwardBounds_.setLimit(threshold);
+        if (columnBound_ && !nothingPasses) {
+            columnBound_->setLimit(threshold);
+            rowBound_->setLimit(threshold);
+        }
+        next_.clear();
+        for (std::size_t i = 0; i < level.lines.size(); ++i) {
+            if (i + kPrefetchAhead < level.lines.size())
+                prefetchLines(lines_, velocities_, level.lines[i + kPrefetchAhead], axisX_.next(), 1);
+            const LevelLine<W>& p = level.lines[i];
+            const int vy = velocityY(p.velocity);
+            std::array<RowSet<W>, 3> shiftedRows;
+            for (int dy = -1; dy <= 1; ++dy) shiftedRows[std::size_t(dy + 1)] = shifted(p.rows, vy + dy);
+            for (std::uint8_t k = 0; k < 8; ++k) {
+                const std::int32_t nx =
+                    axisX_.next()[std::size_t(p.pairX) * 3 + std::size_t(kChanges[k].dx + 1)];
+                const int vy2 = vy + kChanges[k].dy;
+                if (nx == Axis::kNone || vy2 < -vmax_ || vy2 > vmax_) continue;
+                const std::uint32_t r2 = std::uint32_t(vy2 + vmax_);
+                const std::size_t col = column(std::uint32_t(nx));
+                RowSet<W> rows = shiftedRows[std::size_t(kChanges[k].dy + 1)] & open_[col];
+                if (isEmpty(rows)) continue;
+                if (nothingPasses) {
+                    notePruned(prunedForward_, rows);
+                    continue;
+                }
+                rows = withinLimit(rows, r2, toGoalX_[std::size_t(nx)], threshold, forwardBounds_,
+                                   prunedForward_);
+                if (isEmpty(rows)) continue;
+                if (columnBound_) {
+                    rows = withinWalls(rows, axisX_.velocity(nx), vy2, col);
+                    if (isEmpty(rows)) continue;
+                }
+                const std::size_t target = lineIndex(std::uint32_t(nx), r2);
+                const Line<W>& l = lines_[target];
+                RowSet<W> met = rows & goals_[col];
+                addTo(met, rows & l.backward);
+                if (!isEmpty(met)) {
+                    const int y = lowestBit(met);
+                    meeting_ = {{p.pairX, p.velocity, y - vy2}, {std::uint32_t(nx), r2, y}};
+                    return true;
+                }
+                const RowSet<W> newRows = without(rows, l.forward);
+                if (!isEmpty(newRows)) mark(target, newRows, k, &Line<W>::forward);
+            }
+        }
+        collect(forward_);
+        return false;
+    }
+
+    // One backward level: the predecessors of its states, at backward depth `depth`, that stand on neither
+    // "X" nor a goal. A predecessor the forward side holds is a meeting.
+    bool expandBackward(std::uint32_t depth, std::uint32_t limit) {
+        const Level<W>& level = backward_;
+        const std::uint32_t threshold = limit >= depth ? limit - depth : 0;
+        const bool nothingPasses = limit < depth;
+        backwardBounds_.setLimit(threshold);
+        next_.clear();
+        for (std::size_t i = 0; i < level.lines.size(); ++i) {
+            if (i + kPrefetchAhead < level.lines.size())
+                prefetchLines(lines_, velocities_, level.lines[i + kPrefetchAhead], axisX_.previous(), -1);
+            const LevelLine<W>& p = level.lines[i];
+            const int vy = velocityY(p.velocity);
+            const RowSet<W> origins = shifted(p.rows, -vy);
+            for (std::uint8_t k = 0; k < 8; ++k) {
+                const std::int32_t px =
+                    axisX_.previous()[std::size_t(p.pairX) * 3 + std::size_t(kChanges[k].dx + 1)];
+                const int vyPrev = vy - kChanges[k].dy;
+                if (px == Axis::kNone || vyPrev < -vmax_ || vyPrev > vmax_) continue;
+                const std::uint32_t rPrev = std::uint32_t(vyPrev + vmax_);
+                const std::size_t col = column(std::uint32_t(px));
+                RowSet<W> rows = without(origins & open_[col], goals_[col]) & possible_[rPrev];
+                if (isEmpty(rows)) continue;
+                if (nothingPasses) {
+                    notePruned(prunedBackward_, rows);
+                    continue;
+                }
+                rows = withinLimit(rows, rPrev, fromStartX_[std::size_t(px)], threshold, backwardBounds_,
+                                   prunedBackward_);
+                if (isEmpty(rows)) continue;
+                const std::size_t target = lineIndex(std::uint32_t(px), rPrev);
+                const Line<W>& l = lines_[target];
+                const RowSet<W> met = rows & l.forward;
+                if (!isEmpty(met)) {
+                    const int y = lowestBit(met);
+                    meeting_ = {{std::uint32_t(px), rPrev, y}, {p.pairX, p.velocity, y + vy}};
+                    return true;
+                }
+                const RowSet<W> newRows = without(rows, l.backward);
+                if (!isEmpty(newRows)) mark(target, newRows, k, &Line<W>::backward);
+            }
+        }
+        collect(backward_);
+        return false;
+    }
+
+    // The goal states within `limit` of the start: the backward side's first level. They get no mark, since a
+    // goal cell is known by its column's goal rows.
+    void goalStates(std::uint32_t limit) {
+        backwardBounds_.setLimit(limit);
+        Level<W>& level = backward_;
+        level.lines.clear();
+        level.states = 0;
+        for (const int x : goalColumns_) {
+            const RowSet<W>& goalRows = goals_[std::size_t(x - 1)];
+            const std::int32_t from = axisX_.first(x);
+            for (std::int32_t ix = from; ix < from + axisX_.countAt(x); ++ix) {
+                for (std::uint32_t r = 0; r < velocities_; ++r) {
+                    const RowSet<W> rows =
+                        withinLimit(goalRows & possible_[r], r, fromStartX_[std::size_t(ix)], limit,
+                                    backwardBounds_, prunedBackward_);
+                    if (isEmpty(rows)) continue;
+                    level.lines.push_back({std::uint32_t(ix), r, rows});
+                    level.states += countBits(rows);
+                }
+            }
+        }
+        visited_ += level.states;
+    }
+
+    const Pole& pole_;
+    const Axis& axisX_;
+    // Lower bounds that see the walls, made once the axes alone have cost enough.
+    std::optional<WallBound> columnBound_;
+    std::optional<WallBound> rowBound_;
+    bool hasWalls_ = false;  // whether any cell is "X"
+    bool wallsTried_ = false;
+    // Lower bounds per axis pair: moves to a goal column or row, and from the start's column or row.
+    std::vector<std::uint32_t> toGoalX_;
+    std::vector<std::uint32_t> fromStartX_;
+    std::vector<std::uint32_t> toGoalY_;
+    std::vector<std::uint32_t> fromStartY_;
+    int vmax_;                  // the largest row speed
+    std::uint32_t velocities_;  // row velocities -vmax_ .. vmax_, numbered from 0
+    ZeroedMemory<Line<W>> lines_;
+    std::vector<RowSet<W>> open_;      // per column: the rows not "X"
+    std::vector<RowSet<W>> goals_;     // per column: the goal rows
+    std::vector<RowSet<W>> possible_;  // per row velocity: the rows a car can hold it on
+    std::vector<RowPair> rowPairs_;
+    BoundMasks<W> forwardBounds_;   // bounds to a goal row
+    BoundMasks<W> backwardBounds_;  // bounds from the start row
+    std::vector<int> goalColumns_;
+    std::uint32_t startX_ = 0;
+    int startRow_ = 0;
+    std::uint32_t startVelocity_ = 0;
+    std::uint32_t startBound_ = 0;
+    // What the current round dropped.
+    bool prunedForward_ = false;
+    bool prunedBackward_ = false;
+    std::uint64_t prunedCount_ = 0;
+    std::uint64_t visited_ = 0;
+    Meeting meeting_{};
+    // The frontiers of the two sides, the level being collected, and the lines queued for it.
+    Level<W> forward_;
+    Level<W> backward_;
+    Level<W> collecting_;
+    std::vector<std::size_t> next_;
+};
+
+}  // namespace trovanka::detail

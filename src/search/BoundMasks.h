@@ -1,0 +1,103 @@
+// The rows of each row velocity whose lower bound keeps within the search's limit, as bit sets.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "search/Axis.h"
+#include "search/RowSet.h"
+#include "search/WallBound.h"
+
+namespace trovanka::detail {
+
+// A row of the map with a row velocity: one pair of the row axis.
+struct RowPair {
+    int row;                 // from 0
+    std::uint32_t velocity;  // index of the row velocity, from 0
+};
+
+// The pairs of the row axis `axisY`, their velocities numbered from 0 for -vmax.
+inline std::vector<RowPair> rowPairs(const Axis& axisY, int vmax) {
+    std::vector<RowPair> pairs;
+    for (std::int32_t i = 0; i < axisY.count(); ++i) {
+        pairs.push_back({axisY.position(i) - 1, std::uint32_t(axisY.velocity(i) + vmax)});
+    }
+    return pairs;
+}
+
+// For each row velocity, the rows whose bound stays within a limit, kept up to date as the limit falls from
+// level to level: each change touches only the pairs whose bound lies between the old and the new limit.
+template <std::size_t W>
+class BoundMasks {
+  public:
+    // `bounds` is the bound of each row pair, `pairs` says where each lies.
+    BoundMasks(const std::vector<std::uint32_t>& bounds, const std::vector<RowPair>& pairs,
+               std::uint32_t velocities)
+        : pairs_(pairs), masks_(velocities), finite_(velocities) {
+        // By rising bound, counting the pairs of each bound first.
+        std::vector<std::uint32_t> byBound;
+        for (std::size_t i = 0; i < bounds.size(); ++i) {
+            if (bounds[i] >= kUnreachable) continue;
+            if (bounds[i] >= byBound.size()) byBound.resize(bounds[i] + 1);
+            ++byBound[bounds[i]];
+            setBit(finite_[pairs[i].velocity], pairs[i].row);
+        }
+        std::uint32_t sum = 0;
+        for (std::uint32_t& n : byBound) sum += std::exchange(n, sum);
+        order_.resize(sum);
+        bounds_.resize(sum);
+        for (std::size_t i = 0; i < bounds.size(); ++i) {
+            if (bounds[i] >= kUnreachable) continue;
+            const std::uint32_t slot = byBound[bounds[i]]++;
+            order_[slot] = std::uint32_t(i);
+            bounds_[slot] = bounds[i];
+        }
+    }
+
+    // Sets the limit to `threshold`.
+    void setLimit(std::uint32_t threshold) {
+        const std::size_t count =
+            std::size_t(std::upper_bound(bounds_.begin(), bounds_.end(), threshold) - bounds_.begin());
+        for (std::size_t i = std::min(count, within_); i < std::max(count, within_); ++i) toggle(order_[i]);
+        within_ = count;
+    }
+
+    const RowSet<W>& withinLimit(std::uint32_t velocity) const { return masks_[velocity]; }
+    const RowSet<W>& finite(std::uint32_t velocity) const { return finite_[velocity]; }
+
+  private:
+    void toggle(std::uint32_t i) {
+        const RowPair& p = pairs_[i];
+        masks_[p.velocity][std::size_t(p.row) / 64] ^= std::uint64_t(1) << (p.row % 64);
+    }
+
+    const std::vector<RowPair>& pairs_;
+    std::vector<RowSet<W>> masks_;
+    std::vector<RowSet<W>> finite_;
+    std::vector<std::uint32_t> order_;   // the pairs with a finite bound, by rising bound
+    std::vector<std::uint32_t> bounds_;  // their bounds, in that order
+    std::size_t within_ = 0;             // how many of them lie within the limit
+};
+
+// The rows landed on in column `col` at velocity (vx, vy) whose bounds that see the walls, along the
+// columns and along the rows, keep within the limits set on both; `finite` gets the rows whose
+// bounds are both finite.
+template <std::size_t W>
+RowSet<W> withinWallLimits(const WallBound& columnBound, const WallBound& rowBound, int vx, int vy,
+                           std::size_t col, RowSet<W>& finite) {
+    RowSet<W> within;
+    const std::uint64_t* byColumns = columnBound.withinLimit(vx, col);
+    const std::uint64_t* byRows = rowBound.withinLimit(vy, col);
+    const std::uint64_t* finiteByColumns = columnBound.finite(vx, col);
+    const std::uint64_t* finiteByRows = rowBound.finite(vy, col);
+    for (std::size_t i = 0; i < W; ++i) {
+        within[i] = byColumns[i] & byRows[i];
+        finite[i] = finiteByColumns[i] & finiteByRows[i];
+    }
+    return within;
+}
+
+}  // namespace trovanka::detail
