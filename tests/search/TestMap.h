@@ -59,4 +59,13 @@ inline testing::AssertionResult searchGives(const Pole& pole, std::optional<int>
     return testing::AssertionSuccess();
 }
 
+// A test's name after the map file it reads: "mapa-mala.txt" gives "mapa_mala".
+inline std::string testNameOf(std::string file) {
+    file = file.substr(0, file.find('.'));
+    for (char& c : file) {
+        if (c == '-') c = '_';
+    }
+    return file;
+}
+
 }  // namespace trovanka::test

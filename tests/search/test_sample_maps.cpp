@@ -41,14 +41,7 @@ INSTANTIATE_TEST_SUITE_P(Files, SampleMaps,
                                          SampleMap{"mapa-klikata.txt", 155},
                                          SampleMap{"mapa-prekazky.txt", 22},
                                          SampleMap{"mapa-bez-cesty.txt", std::nullopt}),
-                         [](const auto& info) {
-                             std::string name = info.param.file;
-                             name = name.substr(0, name.find('.'));
-                             for (char& c : name) {
-                                 if (c == '-') c = '_';
-                             }
-                             return name;
-                         });
+                         [](const auto& info) { return test::testNameOf(info.param.file); });
 
 }  // namespace
 }  // namespace trovanka

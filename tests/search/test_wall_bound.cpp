@@ -187,14 +187,7 @@ INSTANTIATE_TEST_SUITE_P(Bench, WalledMaps,
                          testing::Values(WalledMap{"thick-wall.txt", 46}, WalledMap{"serpentine.txt", 225},
                                          WalledMap{"rooms.txt", 58}, WalledMap{"spiral.txt", 252},
                                          WalledMap{"random-45.txt", 25}),
-                         [](const auto& info) {
-                             std::string name = info.param.file;
-                             name = name.substr(0, name.find('.'));
-                             for (char& c : name) {
-                                 if (c == '-') c = '_';
-                             }
-                             return name;
-                         });
+                         [](const auto& info) { return test::testNameOf(info.param.file); });
 
 }  // namespace
 }  // namespace trovanka
