@@ -17,6 +17,42 @@
 
 namespace trovanka::test {
 
+// Every (cell, velocity) state of a grid, numbered densely: cell by cell (column after column), each with
+// its velocities from -vmax to vmax along x, then along y. No velocity above vmax, the largest v with
+// v(v+1)/2 <= the longer side - 1, fits on the grid.
+class StateGrid {
+  public:
+    explicit StateGrid(const Pole& pole) : height_(std::uint64_t(pole.vyska())) {
+        while ((vmax_ + 1) * (vmax_ + 2) / 2 <= std::max(pole.sirka(), pole.vyska()) - 1) ++vmax_;
+        span_ = std::uint64_t(2 * vmax_ + 1);
+        size_ = std::uint64_t(pole.sirka()) * height_ * span_ * span_;
+    }
+    int vmax() const { return vmax_; }
+    std::uint64_t size() const { return size_; }
+    // Whether a velocity is one of the grid's.
+    bool holds(int vx, int vy) const { return std::max(std::abs(vx), std::abs(vy)) <= vmax_; }
+    std::uint64_t index(const State& s) const {
+        const std::uint64_t cell = std::uint64_t(s.x - 1) * height_ + std::uint64_t(s.y - 1);
+        return (cell * span_ + std::uint64_t(s.vx + vmax_)) * span_ + std::uint64_t(s.vy + vmax_);
+    }
+    State state(std::uint64_t i) const {
+        State s;
+        s.vy = int(i % span_) - vmax_;
+        i /= span_;
+        s.vx = int(i % span_) - vmax_;
+        i /= span_;
+        s.y = int(i % height_) + 1;
+        s.x = int(i / height_) + 1;
+        return s;
+    }
+
+  private:
+    std::uint64_t height_;
+    int vmax_ = 0;
+    std::uint64_t span_ = 1;
+    std::uint64_t size_ = 0;
+};
+
 struct PlainSearchResult {
     std::optional<int> moves;  // the fewest moves to a goal, none without a route
     std::uint64_t visited = 0;
@@ -30,19 +66,10 @@ inline PlainSearchResult plainSearch(const Pole& pole, Cell start) {
         result.moves = 0;
         return result;
     }
-    // No velocity above v with v(v+1)/2 > the longer side - 1 fits on the map.
-    int vmax = 0;
-    while ((vmax + 1) * (vmax + 2) / 2 <= std::max(pole.sirka(), pole.vyska()) - 1) ++vmax;
-    const std::uint64_t span = std::uint64_t(2 * vmax + 1);
-    auto index = [&](const State& s) {
-        const std::uint64_t cell =
-            std::uint64_t(s.x - 1) * std::uint64_t(pole.vyska()) + std::uint64_t(s.y - 1);
-        return (cell * span + std::uint64_t(s.vx + vmax)) * span + std::uint64_t(s.vy + vmax);
-    };
-    std::vector<std::uint64_t> visited(
-        (std::uint64_t(pole.sirka()) * std::uint64_t(pole.vyska()) * span * span + 63) / 64);
+    const StateGrid grid(pole);
+    std::vector<std::uint64_t> visited((grid.size() + 63) / 64);
     auto mark = [&](const State& s) {
-        const std::uint64_t i = index(s);
+        const std::uint64_t i = grid.index(s);
         std::uint64_t& word = visited[i / 64];
         const std::uint64_t bit = std::uint64_t(1) << (i % 64);
         if (word & bit) return false;
@@ -69,7 +96,7 @@ inline PlainSearchResult plainSearch(const Pole& pole, Cell start) {
                     result.moves = moves;
                     return result;
                 }
-                if (std::max(std::abs(n.vx), std::abs(n.vy)) > vmax || !mark(n)) continue;
+                if (!grid.holds(n.vx, n.vy) || !mark(n)) continue;
                 ++result.visited;
                 next.push_back(n);
             }
