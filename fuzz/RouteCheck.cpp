@@ -51,6 +51,23 @@ std::string checkRouteSearch(const Pole& pole) {
     }
     if (second.outcome != first.outcome || second.route != first.route)
         return "the same map gave a different outcome or route the second time";
+    if (start) {
+        // Every bound at once, as the search uses them only on large maps: the same number of moves.
+        SearchResult every;
+        try {
+            every = hledejWithEveryBound(pole, *start);
+        } catch (const std::exception& e) {
+            return std::string("the search with every bound threw: ") + e.what();
+        }
+        if (every.route.empty() != first.route.empty() || every.moveCount() != first.moveCount())
+            return "with every bound the search found " +
+                   (every.route.empty() ? std::string("no route")
+                                        : std::to_string(every.moveCount()) + " moves");
+        if (!every.route.empty()) {
+            if (std::string fault = test::routeFault(pole, *start, every.route); !fault.empty())
+                return "with every bound: " + fault;
+        }
+    }
     return "";
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <optional>
@@ -22,6 +23,7 @@
 #include "search/RouteRebuild.h"
 #include "search/RouteSearch.h"
 #include "search/RowSet.h"
+#include "search/SplitBound.h"
 #include "search/WallBound.h"
 #include "search/ZeroedMemory.h"
 
@@ -54,9 +56,12 @@ inline constexpr std::uint32_t kUnlimited = kUnreachable - 1;
 template <std::size_t W>
 class BidirectionalSearch {
   public:
+    // With `everyBound`, the bounds that see the walls and the split bound are in use from the first round
+    // wherever the grid has walls, and kept whatever they gain (for tests).
     BidirectionalSearch(const Pole& pole, Cell start, const Axis& axisX, const Axis& axisY,
-                        const Projections& projections)
+                        const Projections& projections, bool everyBound)
         : pole_(pole),
+          everyBound_(everyBound),
           axisX_(axisX),
           toGoalX_(axisX.movesTo(projections.goalColumns, projections.openColumns)),
           fromStartX_(axisX.movesFrom(axisX.index(start.x, 0), projections.openColumns)),
@@ -102,14 +107,19 @@ class BidirectionalSearch {
             if (limit != kUnlimited) lastLimit = std::max(lastLimit, limit);
             const std::uint64_t visitedBefore = visited_;
             const RoundEnd end = runRound(limit);
+            std::fprintf(stderr, "round limit %u end %d visited %llu pruned %llu start %u split %d\n", limit,
+                         int(end), (unsigned long long)(visited_ - visitedBefore),
+                         (unsigned long long)prunedCount_, startBound_, int(bool(splitBound_)));
             if (end == RoundEnd::OverBudget) {
                 // The bounds along the axes alone have cost enough: from now on the walls bound as well.
                 addWallBounds();
+                if (everyBound_) addSplitBound(0);
                 lines_.clear();
                 // Where they raise the start's bound but little above the limits reached already (rooms
                 // joined by doors), they drop too little to pay for their masks on every move: the search
                 // goes on as it was, the start's bound raised.
-                if (startBound_ < kUnreachable && startBound_ < lastLimit + std::max(2u, lastLimit / 4)) {
+                if (!everyBound_ && startBound_ < kUnreachable &&
+                    startBound_ < lastLimit + std::max(2u, lastLimit / 4)) {
                     columnBound_.reset();
                     rowBound_.reset();
                     limit = std::max(limit, startBound_);
@@ -120,9 +130,12 @@ class BidirectionalSearch {
             }
             const std::uint64_t visitedInRound = visited_ - visitedBefore;
             // Another round with a limit while rounds are cheap or the bounds drop most of what they meet.
-            const bool limited = visitedInRound < kCheapRound || prunedCount_ >= 2 * visitedInRound;
+            // With the split bound the limit stays, doubling its step from the start's bound: that bound is
+            // made only where the track's legs follow the axes, and there it comes close to the route.
+            const bool limited =
+                splitBound_ || visitedInRound < kCheapRound || prunedCount_ >= 2 * visitedInRound;
             std::uint32_t nextLimit = limited ? std::max(startBound_ + 2 * (limit - startBound_) + 1,
-                                                         limit + limit / kLimitStepDivisor)
+                                                         splitBound_ ? 0 : limit + limit / kLimitStepDivisor)
                                               : kUnlimited;
             if (end == RoundEnd::Meeting) {
                 std::vector<Cell> route = rebuildRoute(lines_, axisX_, vmax_, goals_,
@@ -138,6 +151,9 @@ class BidirectionalSearch {
             } else if (!(end == RoundEnd::ForwardRanDry ? prunedForward_ : prunedBackward_)) {
                 break;
             }
+            // Where a round with the bounds that see the walls found no route within its limit, the track
+            // may have long legs along both axes: split its cells between the two and go on with their sum.
+            if (columnBound_ && !splitTried_ && addSplitBound(lastLimit)) nextLimit = startBound_;
             limit = nextLimit;
             // A round without a limit is one that touches most lines.
             if (limit == kUnlimited) {
@@ -169,6 +185,37 @@ class BidirectionalSearch {
         const int x = axisX_.position(std::int32_t(startX_));
         startBound_ = std::max(
             {startBound_, columnBound_->fromRest(x, startRow_ + 1), rowBound_->fromRest(x, startRow_ + 1)});
+    }
+
+    // Computes the bound that splits the cells between the columns and the rows, where the track has legs
+    // along the axis whose bound is the weaker at the start (a tenth of its cells at least), and keeps it
+    // when it raises the start's bound above `lastLimit`, the largest limit tried.
+    bool addSplitBound(std::uint32_t lastLimit) {
+        splitTried_ = true;
+        const int x = axisX_.position(std::int32_t(startX_));
+        const int y = startRow_ + 1;
+        const bool columnsStronger = columnBound_->fromRest(x, y) >= rowBound_->fromRest(x, y);
+        const CellSplit split = splitCells(pole_, columnsStronger);
+        const std::size_t legs = columnsStronger ? split.rowCells : split.columnCells;
+        if (!everyBound_ && 10 * legs < split.columnCells + split.rowCells) return false;
+        splitBound_.emplace(pole_, split, largestSpeed(axisX_), vmax_);
+        const std::uint32_t bound = splitBound_->fromRest(x, y);
+        if (!everyBound_ && (bound >= kUnreachable || bound <= lastLimit)) {
+            splitBound_.reset();
+            return false;
+        }
+        startBound_ = std::max(startBound_, bound);
+        return true;
+    }
+
+    // Drops from `rows` the rows whose split bound exceeds `threshold`, noting those that a larger limit
+    // would keep.
+    RowSet<W> withinSplit(const RowSet<W>& rows, int vx, int vy, std::size_t col, std::uint32_t threshold) {
+        RowSet<W> within;
+        RowSet<W> finite;
+        splitBound_->filter(rows.data(), vx, vy, col, threshold, within.data(), finite.data());
+        notePruned(prunedForward_, without(finite, within));
+        return within;
     }
 
     // Drops from `rows`, landed on in column `col` at velocity (vx, vy), the rows whose bounds that see
@@ -225,7 +272,8 @@ class BidirectionalSearch {
             // budget before the bounds that see the walls are computed: on open maps the former end the
             // search sooner than the latter could be computed.
             // Without a wall the bounds along the axes know nearly all that these could.
-            if (!wallsTried_ && hasWalls_ && visited_ > pole_.cells().size()) return RoundEnd::OverBudget;
+            if (!wallsTried_ && hasWalls_ && (everyBound_ || visited_ > pole_.cells().size()))
+                return RoundEnd::OverBudget;
             if (forward_.states == 0) return RoundEnd::ForwardRanDry;
             if (backward_.states == 0) return RoundEnd::BackwardRanDry;
             const bool met = forward_.states <= backward_.states ? expandForward(++forwardDepth, limit)
@@ -306,6 +354,10 @@ class BidirectionalSearch {
                 if (isEmpty(rows)) continue;
                 if (columnBound_) {
                     rows = withinWalls(rows, axisX_.velocity(nx), vy2, col);
+                    if (isEmpty(rows)) continue;
+                }
+                if (splitBound_) {
+                    rows = withinSplit(rows, axisX_.velocity(nx), vy2, col, threshold);
                     if (isEmpty(rows)) continue;
                 }
                 const std::size_t target = lineIndex(std::uint32_t(nx), r2);
@@ -396,10 +448,14 @@ class BidirectionalSearch {
     }
 
     const Pole& pole_;
+    const bool everyBound_;
     const Axis& axisX_;
     // Lower bounds that see the walls, made once the axes alone have cost enough.
     std::optional<WallBound> columnBound_;
     std::optional<WallBound> rowBound_;
+    // The sum of two bounds that see the walls over a split of the cells, made where those two fail.
+    std::optional<SplitBound> splitBound_;
+    bool splitTried_ = false;
     bool hasWalls_ = false;  // whether any cell is "X"
     bool wallsTried_ = false;
     // Lower bounds per axis pair: moves to a goal column or row, and from the start's column or row.

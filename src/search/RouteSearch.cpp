@@ -14,12 +14,32 @@ namespace trovanka {
 namespace {
 
 template <std::size_t W>
-SearchResult searchWithWords(const Pole& pole, Cell start) {
+SearchResult searchWithWords(const Pole& pole, Cell start, bool everyBound) {
     const Axis axisX(pole.sirka());
     const std::optional<Axis> separateAxisY =
         pole.vyska() == pole.sirka() ? std::nullopt : std::optional<Axis>(std::in_place, pole.vyska());
     const Axis& axisY = separateAxisY ? *separateAxisY : axisX;
-    return detail::BidirectionalSearch<W>(pole, start, axisX, axisY, detail::Projections(pole)).hledej();
+    return detail::BidirectionalSearch<W>(pole, start, axisX, axisY, detail::Projections(pole), everyBound)
+        .hledej();
+}
+
+// The search of hledej(), with every bound from the first round when `everyBound`.
+SearchResult search(const Pole& pole, Cell start, bool everyBound) {
+    if (!pole.contains(start.x, start.y) || pole(start.x, start.y) == kOffPath) return {};
+    if (pole(start.x, start.y) == kGoal) return {{start}, 1};
+    // A column's rows as bits: one word for every 64 rows.
+    switch ((pole.vyska() + 63) / 64) {
+        case 1:
+            return searchWithWords<1>(pole, start, everyBound);
+        case 2:
+            return searchWithWords<2>(pole, start, everyBound);
+        case 3:
+            return searchWithWords<3>(pole, start, everyBound);
+        case 4:
+            return searchWithWords<4>(pole, start, everyBound);
+        default:
+            throw std::length_error("map too high to search");
+    }
 }
 
 }  // namespace
@@ -44,21 +64,11 @@ std::optional<Cell> findStart(const Pole& pole) {
 }
 
 SearchResult hledej(const Pole& pole, Cell start) {
-    if (!pole.contains(start.x, start.y) || pole(start.x, start.y) == kOffPath) return {};
-    if (pole(start.x, start.y) == kGoal) return {{start}, 1};
-    // A column's rows as bits: one word for every 64 rows.
-    switch ((pole.vyska() + 63) / 64) {
-        case 1:
-            return searchWithWords<1>(pole, start);
-        case 2:
-            return searchWithWords<2>(pole, start);
-        case 3:
-            return searchWithWords<3>(pole, start);
-        case 4:
-            return searchWithWords<4>(pole, start);
-        default:
-            throw std::length_error("map too high to search");
-    }
+    return search(pole, start, false);
+}
+
+SearchResult hledejWithEveryBound(const Pole& pole, Cell start) {
+    return search(pole, start, true);
 }
 
 }  // namespace trovanka

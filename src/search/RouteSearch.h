@@ -46,4 +46,9 @@ struct SearchResult {
 // grid of more than 256 rows, which no map file gives.
 SearchResult hledej(const Pole& pole, Cell start);
 
+// hledej() with every lower bound it has in use from the first round on, wherever the grid has walls, and
+// kept whatever they gain: the same number of moves, by a route that may differ. For tests, which reach
+// those bounds on small maps.
+SearchResult hledejWithEveryBound(const Pole& pole, Cell start);
+
 }  // namespace trovanka

@@ -39,7 +39,8 @@ void spreadRows(std::uint64_t* rows, int reach, int words) {
 
 }  // namespace
 
-WallBound::WallBound(const Pole& pole, ExactAxis axis, int exactSpeed, int freeSpeed)
+WallBound::WallBound(const Pole& pole, ExactAxis axis, int exactSpeed, int freeSpeed,
+                     const std::vector<std::uint64_t>* counted)
     : axis_(axis),
       columns_(pole.sirka()),
       words_((pole.vyska() + 63) / 64),
@@ -53,7 +54,12 @@ WallBound::WallBound(const Pole& pole, ExactAxis axis, int exactSpeed, int freeS
       mask_(reached_.size()),
       ones_(std::size_t(words_), ~std::uint64_t(0)),
       isPending_(std::size_t(velocities_) * std::size_t(columns_)),
-      done_(isPending_.size()) {
+      done_(isPending_.size()),
+      inLayer_(isPending_.size()) {
+    if (counted) {
+        counted_ = *counted;
+        source_.resize(reached_.size());
+    }
     assert(words_ <= 4 && exactSpeed_ < 64 && freeSpeed_ < 64);
     const std::size_t w = std::size_t(words_);
     std::vector<std::uint64_t> goals(std::size_t(columns_) * w);
@@ -106,10 +112,17 @@ WallBound::WallBound(const Pole& pole, ExactAxis axis, int exactSpeed, int freeS
                 changes_.push_back({std::uint32_t(at), bits});
                 any = true;
             }
-            if (any) changedSlots_.push_back(s);
+            if (any) {
+                changedSlots_.push_back(s);
+                inLayer_[s] = 1;
+            }
         }
     }
-    if (changedSlots_.empty()) complete_ = true;
+    if (changedSlots_.empty()) {
+        complete_ = true;
+        return;
+    }
+    if (!counted_.empty()) closeOverFreeMoves();
 }
 
 std::uint32_t WallBound::fromRest(int column, int row) {
@@ -125,6 +138,23 @@ std::uint32_t WallBound::fromRest(int column, int row) {
         }
     }
     return kUnreachable;
+}
+
+std::vector<std::uint8_t> WallBound::saturatedMoves() {
+    while (nextLayer()) {
+    }
+    std::vector<std::uint8_t> moves(reached_.size() * 64, 255);
+    for (std::size_t layer = 0; layer < layerStarts_.size(); ++layer) {
+        const std::size_t end = layer + 1 < layerStarts_.size() ? layerStarts_[layer + 1] : changes_.size();
+        const std::uint8_t value = std::uint8_t(std::min<std::size_t>(layer, 254));
+        for (std::size_t i = layerStarts_[layer]; i < end; ++i) {
+            const std::size_t base = std::size_t(changes_[i].word) * 64;
+            for (std::uint64_t bits = changes_[i].bits; bits != 0; bits &= bits - 1) {
+                moves[base + std::size_t(__builtin_ctzll(bits))] = value;
+            }
+        }
+    }
+    return moves;
 }
 
 void WallBound::setLimit(std::uint32_t limit) {
@@ -165,12 +195,12 @@ void WallBound::touch(std::size_t target, const std::uint64_t* rows) {
 
 // Columns exact: the states (x, y, v) from which one move lands on a state of the latest layer at
 // (x + v', y', v'): |v - v'| <= 1 and |y - y'| <= freeSpeed_.
-void WallBound::predecessorsByColumns(std::size_t changed) {
+void WallBound::predecessorsByColumns(std::size_t changed, const std::vector<std::uint64_t>& source) {
     const int landed = int(changed / std::size_t(columns_)) - exactSpeed_;
     const int x = int(changed % std::size_t(columns_)) - landed;
     if (x < 0 || x >= columns_) return;
     std::uint64_t rows[4];
-    std::copy_n(&latest_[changed * std::size_t(words_)], words_, rows);
+    std::copy_n(&source[changed * std::size_t(words_)], words_, rows);
     spreadRows(rows, freeSpeed_, words_);
     for (int v = std::max(landed - 1, -exactSpeed_); v <= std::min(landed + 1, exactSpeed_); ++v) {
         touch(slot(v, std::size_t(x)), rows);
@@ -180,7 +210,8 @@ void WallBound::predecessorsByColumns(std::size_t changed) {
 // Rows exact: the states (x, y, v) from which one move lands on a state of the latest layer at
 // (x', y + v', v'), |v - v'| <= 1 and |x - x'| <= freeSpeed_, for the latest layer's columns from .. to at
 // velocity `landed`.
-void WallBound::predecessorsByRows(int landed, std::size_t from, std::size_t to) {
+void WallBound::predecessorsByRows(int landed, std::size_t from, std::size_t to,
+                                   const std::vector<std::uint64_t>& source) {
     const std::size_t reach = std::size_t(freeSpeed_);
     const std::size_t lo = from >= reach ? from - reach : 0;
     const std::size_t hi = std::min(to + reach, std::size_t(columns_) - 1);
@@ -196,8 +227,8 @@ void WallBound::predecessorsByRows(int landed, std::size_t from, std::size_t to)
     std::uint64_t* upTo = scratch_.data();
     std::uint64_t* fromOn = scratch_.data() + padded * w;
     for (std::size_t x = from; x <= to; ++x) {
-        std::copy_n(&latest_[slot(landed, x) * w], w, &upTo[(x - lo + reach) * w]);
-        std::copy_n(&latest_[slot(landed, x) * w], w, &fromOn[(x - lo + reach) * w]);
+        std::copy_n(&source[slot(landed, x) * w], w, &upTo[(x - lo + reach) * w]);
+        std::copy_n(&source[slot(landed, x) * w], w, &fromOn[(x - lo + reach) * w]);
     }
     for (std::size_t i = 1; i < padded; ++i) {
         if (i % block == 0) continue;
@@ -228,29 +259,29 @@ void WallBound::predecessorsByRows(int landed, std::size_t from, std::size_t to)
     }
 }
 
-bool WallBound::nextLayer() {
-    if (complete_) return false;
+void WallBound::predecessorsOf(std::vector<std::size_t>& slots, const std::vector<std::uint64_t>& source) {
     if (axis_ == ExactAxis::Columns) {
-        for (const std::size_t s : changedSlots_) predecessorsByColumns(s);
-    } else {
-        // By velocity, each with the span of columns its changes cover; columns further apart than a window
-        // share no work.
-        std::sort(changedSlots_.begin(), changedSlots_.end());
-        for (std::size_t i = 0; i < changedSlots_.size();) {
-            const std::size_t velocity = changedSlots_[i] / std::size_t(columns_);
-            std::size_t j = i;
-            while (j + 1 < changedSlots_.size() && changedSlots_[j + 1] / std::size_t(columns_) == velocity &&
-                   changedSlots_[j + 1] - changedSlots_[j] <= 2 * std::size_t(freeSpeed_) + 1)
-                ++j;
-            predecessorsByRows(int(velocity) - exactSpeed_, changedSlots_[i] % std::size_t(columns_),
-                               changedSlots_[j] % std::size_t(columns_));
-            i = j + 1;
-        }
+        for (const std::size_t s : slots) predecessorsByColumns(s, source);
+        return;
     }
+    // By velocity, each with the span of columns its changes cover; columns further apart than a window
+    // share no work.
+    std::sort(slots.begin(), slots.end());
+    for (std::size_t i = 0; i < slots.size();) {
+        const std::size_t velocity = slots[i] / std::size_t(columns_);
+        std::size_t j = i;
+        while (j + 1 < slots.size() && slots[j + 1] / std::size_t(columns_) == velocity &&
+               slots[j + 1] - slots[j] <= 2 * std::size_t(freeSpeed_) + 1)
+            ++j;
+        predecessorsByRows(int(velocity) - exactSpeed_, slots[i] % std::size_t(columns_),
+                           slots[j] % std::size_t(columns_), source);
+        i = j + 1;
+    }
+}
+
+bool WallBound::takePending(std::vector<std::size_t>& slots) {
     const std::size_t w = std::size_t(words_);
-    for (const std::size_t s : changedSlots_) std::fill_n(&latest_[s * w], w, 0);
-    changedSlots_.clear();
-    const std::size_t layerStart = changes_.size();
+    slots.clear();
     for (const std::size_t s : pendingSlots_) {
         isPending_[s] = 0;
         bool any = false;
@@ -262,19 +293,78 @@ bool WallBound::nextLayer() {
             reached_[at] |= fresh;
             missing |= open_[at] & ~reached_[at];
             if (fresh == 0) continue;
-            latest_[at] = fresh;
+            latest_[at] |= fresh;
+            if (!source_.empty()) source_[at] = fresh;
             changes_.push_back({std::uint32_t(at), fresh});
             any = true;
         }
         if (missing == 0) done_[s] = 1;
-        if (any) changedSlots_.push_back(s);
+        if (any) slots.push_back(s);
     }
     pendingSlots_.clear();
-    if (changedSlots_.empty()) {
+    return !slots.empty();
+}
+
+void WallBound::maskLatest(const std::vector<std::size_t>& slots, bool counted,
+                           std::vector<std::uint64_t>& source) {
+    const std::size_t w = std::size_t(words_);
+    for (const std::size_t s : slots) {
+        const std::uint64_t* cells = &counted_[s % std::size_t(columns_) * w];
+        for (std::size_t k = 0; k < w; ++k) {
+            source[s * w + k] = latest_[s * w + k] & (counted ? cells[k] : ~cells[k]);
+        }
+    }
+}
+
+// A free move adds no move, so the states from which one lands on the latest layer join it: first those of
+// the whole layer, then those of what each step adds, until a step adds nothing.
+void WallBound::closeOverFreeMoves() {
+    const std::size_t w = std::size_t(words_);
+    fresh_.assign(changedSlots_.begin(), changedSlots_.end());
+    maskLatest(fresh_, false, source_);
+    for (;;) {
+        predecessorsOf(fresh_, source_);
+        for (const std::size_t s : fresh_) std::fill_n(&source_[s * w], w, 0);
+        // takePending() leaves each slot's new rows in source_; only their free landings lead on.
+        if (!takePending(added_)) return;
+        for (const std::size_t s : added_) {
+            const std::uint64_t* cells = &counted_[s % std::size_t(columns_) * w];
+            for (std::size_t k = 0; k < w; ++k) source_[s * w + k] &= ~cells[k];
+            if (!inLayer_[s]) {
+                inLayer_[s] = 1;
+                changedSlots_.push_back(s);
+            }
+        }
+        fresh_.swap(added_);
+    }
+}
+
+bool WallBound::nextLayer() {
+    if (complete_) return false;
+    const std::size_t w = std::size_t(words_);
+    if (counted_.empty()) {
+        predecessorsOf(changedSlots_, latest_);
+    } else {
+        // Only the landings that count lead to the next layer; the free ones led into this one.
+        maskLatest(changedSlots_, true, source_);
+        predecessorsOf(changedSlots_, source_);
+        for (const std::size_t s : changedSlots_) std::fill_n(&source_[s * w], w, 0);
+    }
+    for (const std::size_t s : changedSlots_) {
+        std::fill_n(&latest_[s * w], w, 0);
+        inLayer_[s] = 0;
+    }
+    const std::size_t layerStart = changes_.size();
+    if (!takePending(changedSlots_)) {
         complete_ = true;
         return false;
     }
+    for (const std::size_t s : changedSlots_) inLayer_[s] = 1;
+    if (!source_.empty()) {
+        for (const std::size_t s : changedSlots_) std::fill_n(&source_[s * w], w, 0);
+    }
     layerStarts_.push_back(layerStart);
+    if (!counted_.empty()) closeOverFreeMoves();
     return true;
 }
 

@@ -30,7 +30,10 @@ class WallBound {
 
     // The bound on `pole`'s goals, exact along `axis`: velocities -exactSpeed .. exactSpeed along it, landing
     // anywhere within freeSpeed cells along the other axis. Every cell of the grid must fit in 256 rows.
-    WallBound(const Pole& pole, ExactAxis axis, int exactSpeed, int freeSpeed);
+    // With `counted` (per column, words() words of rows), only a move that lands on a counted cell counts;
+    // one that lands elsewhere is free.
+    WallBound(const Pole& pole, ExactAxis axis, int exactSpeed, int freeSpeed,
+              const std::vector<std::uint64_t>* counted = nullptr);
 
     // The bound from (column, row), both from 1, at rest; kUnreachable when no relaxed route exists.
     // Computes as many numbers of moves as that takes.
@@ -50,6 +53,11 @@ class WallBound {
     }
     int words() const { return words_; }
 
+    // Every state's bound, all of them computed: at (slot(velocity, column) * words() * 64 + row - 1), the
+    // number of moves, 254 for 254 or more, 255 where no relaxed route exists.
+    std::vector<std::uint8_t> saturatedMoves();
+    std::size_t slotOf(int velocity, std::size_t column) const { return slot(velocity, column); }
+
   private:
     // One word of one layer: the rows whose bound is that layer's number of moves.
     struct Change {
@@ -62,8 +70,19 @@ class WallBound {
     }
     // Computes the states with the next number of moves; false when there are none, all bounds known.
     bool nextLayer();
-    void predecessorsByColumns(std::size_t changed);
-    void predecessorsByRows(int velocity, std::size_t from, std::size_t to);
+    // Adds to the latest layer the states whose free moves reach it, until there are no more.
+    void closeOverFreeMoves();
+    // Marks pending the predecessors of the rows `source` holds in the slots `slots`.
+    void predecessorsOf(std::vector<std::size_t>& slots, const std::vector<std::uint64_t>& source);
+    void predecessorsByColumns(std::size_t changed, const std::vector<std::uint64_t>& source);
+    void predecessorsByRows(int velocity, std::size_t from, std::size_t to,
+                            const std::vector<std::uint64_t>& source);
+    // Moves the pending rows into reached_ and the latest layer (and into source_, where there is one),
+    // with their slots in `slots`; false when there were none.
+    bool takePending(std::vector<std::size_t>& slots);
+    // `source` in the slots `slots` becomes the rows of latest_ there where a landing counts (`counted`)
+    // or where it is free.
+    void maskLatest(const std::vector<std::size_t>& slots, bool counted, std::vector<std::uint64_t>& source);
     void touch(std::size_t target, const std::uint64_t* rows);
 
     ExactAxis axis_;
@@ -84,6 +103,12 @@ class WallBound {
     std::vector<char> isPending_;
     std::vector<char> done_;  // per slot: every open row has its bound
     std::vector<std::uint64_t> scratch_;
+    // Per column: the rows where a landing counts as a move; empty when every landing does.
+    std::vector<std::uint64_t> counted_;
+    std::vector<std::uint64_t> source_;  // per slot: the rows whose predecessors are being found
+    std::vector<std::size_t> fresh_;     // the slots that gained rows in the latest closure step
+    std::vector<std::size_t> added_;
+    std::vector<char> inLayer_;             // per slot: among changedSlots_
     std::vector<Change> changes_;           // every layer's rows, layer after layer
     std::vector<std::size_t> layerStarts_;  // where each layer begins in changes_
     std::size_t applied_ = 0;               // how many layers the mask holds

@@ -57,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
         FamilyRun{MapFamily::Rooms, 1200, kSmall}, FamilyRun{MapFamily::Rooms, 400, kUpTo64},
         FamilyRun{MapFamily::Rooms, 160, kTall}, FamilyRun{MapFamily::GoalBehindThinWall, 1200, kSmall},
         FamilyRun{MapFamily::GoalBehindThinWall, 400, kUpTo64},
-        FamilyRun{MapFamily::GoalBehindThinWall, 160, kTall}),
+        FamilyRun{MapFamily::GoalBehindThinWall, 160, kTall}, FamilyRun{MapFamily::Spiral, 1200, kSmall},
+        FamilyRun{MapFamily::Spiral, 400, kUpTo64}, FamilyRun{MapFamily::Spiral, 160, kTall}),
     [](const testing::TestParamInfo<FamilyRun>& info) {
         return std::string(test::familyName(info.param.family)) + "UpTo" +
                std::to_string(info.param.limits.maxWidth) + "x" + std::to_string(info.param.limits.maxHeight);

@@ -172,6 +172,42 @@ Sketch goalBehindThinWall(Random& random, MapLimits limits) {
     return map;
 }
 
+// A lane winding inward from the top left corner, between walls: blocks of lane x lane cells on a grid of
+// pitch lane + wall, visited ring by ring, each joined to the next. The start in the first block, the goal
+// in the last.
+Sketch spiral(Random& random, MapLimits limits) {
+    const int lane = uniform(random, 1, 6);
+    const int wall = uniform(random, 1, 4);
+    const int pitch = lane + wall;
+    Sketch map(uniform(random, 3, limits.maxWidth), uniform(random, 3, limits.maxHeight), 'X');
+    const int across = std::max(1, (map.width() + wall) / pitch);
+    const int down = std::max(1, (map.height() + wall) / pitch);
+    std::vector<std::pair<int, int>> blocks;
+    for (int left = 0, top = 0, right = across - 1, bottom = down - 1; left <= right && top <= bottom;
+         ++left, ++top, --right, --bottom) {
+        for (int i = left; i <= right; ++i) blocks.push_back({i, top});
+        for (int j = top + 1; j <= bottom; ++j) blocks.push_back({right, j});
+        if (top < bottom)
+            for (int i = right - 1; i >= left; --i) blocks.push_back({i, bottom});
+        if (left < right)
+            for (int j = bottom - 1; j > top; --j) blocks.push_back({left, j});
+    }
+    const auto corner = [&](std::pair<int, int> b) {
+        return std::pair<int, int>{1 + b.first * pitch, 1 + b.second * pitch};
+    };
+    for (std::size_t k = 0; k < blocks.size(); ++k) {
+        const auto [x, y] = corner(blocks[k]);
+        const auto [px, py] = corner(blocks[k == 0 ? 0 : k - 1]);
+        map.fill(std::min(x, px), std::min(y, py), std::max(x, px) + lane - 1, std::max(y, py) + lane - 1,
+                 '.');
+    }
+    const auto [sx, sy] = corner(blocks.front());
+    const auto [gx, gy] = corner(blocks.back());
+    map.set(gx + uniform(random, 0, lane - 1), gy + uniform(random, 0, lane - 1), 'C');
+    map.set(sx, sy, 'S');
+    return map;
+}
+
 Sketch draw(MapFamily family, Random& random, MapLimits limits) {
     switch (family) {
         case MapFamily::RandomWalls:
@@ -186,6 +222,8 @@ Sketch draw(MapFamily family, Random& random, MapLimits limits) {
             return rooms(random, limits);
         case MapFamily::GoalBehindThinWall:
             return goalBehindThinWall(random, limits);
+        case MapFamily::Spiral:
+            return spiral(random, limits);
     }
     return Sketch(1, 1, '.');
 }
@@ -233,6 +271,8 @@ const char* familyName(MapFamily family) {
             return "Rooms";
         case MapFamily::GoalBehindThinWall:
             return "GoalBehindThinWall";
+        case MapFamily::Spiral:
+            return "Spiral";
     }
     return "?";
 }

@@ -1,5 +1,5 @@
 // Generated map files of the shapes that reach every part of the route search and its bounds: random walls,
-// one-cell diagonal corridors, stripes, rooms with one-cell doors, a goal behind a thin wall. The property
+// one-cell diagonal corridors, stripes, rooms with one-cell doors, a goal behind a thin wall, spirals. The property
 // test, the soak run and the fuzz seed corpus share them.
 #pragma once
 
@@ -19,11 +19,12 @@ enum class MapFamily {
     Stripes,
     Rooms,
     GoalBehindThinWall,
+    Spiral,  // a lane winding inward, its legs along both axes
 };
 
 inline constexpr MapFamily kAllFamilies[] = {
     MapFamily::RandomWalls, MapFamily::DiagonalCorridor,  MapFamily::AntiDiagonalCorridor, MapFamily::Stripes,
-    MapFamily::Rooms,       MapFamily::GoalBehindThinWall};
+    MapFamily::Rooms,       MapFamily::GoalBehindThinWall, MapFamily::Spiral};
 
 // The family's name, for test names and file names.
 const char* familyName(MapFamily family);

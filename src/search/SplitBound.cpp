@@ -1,0 +1,110 @@
+#include "search/SplitBound.h"
+
+#include <algorithm>
+
+#include "search/Axis.h"
+#include "search/WallBound.h"
+
+namespace trovanka {
+
+namespace {
+
+// A run of at least a quarter of the map's longer side (8 cells at least) is a leg of the track: shorter
+// ones are the turns between legs, where both axes move.
+int legLength(const Pole& pole) {
+    return std::max(8, std::max(pole.sirka(), pole.vyska()) / 4);
+}
+
+}  // namespace
+
+CellSplit splitCells(const Pole& pole, bool restToColumns) {
+    const int width = pole.sirka();
+    const int height = pole.vyska();
+    const std::size_t words = std::size_t(height + 63) / 64;
+    auto cell = [&](int x, int y) { return std::size_t(x - 1) * std::size_t(height) + std::size_t(y - 1); };
+    // The length of the run of cells that are not "X" through each cell, along its row and along its column.
+    std::vector<int> alongRow(pole.cells().size());
+    std::vector<int> alongColumn(alongRow.size());
+    for (int y = 1; y <= height; ++y) {
+        for (int x = 1; x <= width;) {
+            if (pole(x, y) == kOffPath) {
+                ++x;
+                continue;
+            }
+            int end = x;
+            while (end + 1 <= width && pole(end + 1, y) != kOffPath) ++end;
+            for (int i = x; i <= end; ++i) alongRow[cell(i, y)] = end - x + 1;
+            x = end + 1;
+        }
+    }
+    for (int x = 1; x <= width; ++x) {
+        for (int y = 1; y <= height;) {
+            if (pole(x, y) == kOffPath) {
+                ++y;
+                continue;
+            }
+            int end = y;
+            while (end + 1 <= height && pole(x, end + 1) != kOffPath) ++end;
+            for (int i = y; i <= end; ++i) alongColumn[cell(x, i)] = end - y + 1;
+            y = end + 1;
+        }
+    }
+    const int leg = legLength(pole);
+    CellSplit split;
+    split.columns.resize(std::size_t(width) * words);
+    split.rows.resize(split.columns.size());
+    for (int x = 1; x <= width; ++x) {
+        for (int y = 1; y <= height; ++y) {
+            if (pole(x, y) == kOffPath) continue;
+            const int h = alongRow[cell(x, y)];
+            const int v = alongColumn[cell(x, y)];
+            const bool legAlongRow = h >= leg && h >= 2 * v;
+            const bool legAlongColumn = v >= leg && v >= 2 * h;
+            const bool toColumns = legAlongRow || (!legAlongColumn && restToColumns);
+            std::vector<std::uint64_t>& part = toColumns ? split.columns : split.rows;
+            part[std::size_t(x - 1) * words + std::size_t(y - 1) / 64] |= std::uint64_t(1) << ((y - 1) % 64);
+            ++(toColumns ? split.columnCells : split.rowCells);
+        }
+    }
+    return split;
+}
+
+SplitBound::SplitBound(const Pole& pole, const CellSplit& split, int columnSpeed, int rowSpeed)
+    : columns_(std::size_t(pole.sirka())),
+      words_((pole.vyska() + 63) / 64),
+      stride_(std::size_t(words_) * 64),
+      columnSpeed_(columnSpeed),
+      rowSpeed_(rowSpeed),
+      byColumns_(WallBound(pole, WallBound::ExactAxis::Columns, columnSpeed, rowSpeed, &split.columns)
+                     .saturatedMoves()),
+      byRows_(
+          WallBound(pole, WallBound::ExactAxis::Rows, rowSpeed, columnSpeed, &split.rows).saturatedMoves()) {}
+
+std::uint32_t SplitBound::fromRest(int column, int row) const {
+    const std::uint8_t a = byColumns_[at(columnSpeed_, 0, std::size_t(column - 1)) + std::size_t(row - 1)];
+    const std::uint8_t b = byRows_[at(rowSpeed_, 0, std::size_t(column - 1)) + std::size_t(row - 1)];
+    if (a == 255 || b == 255) return kUnreachable;
+    return std::uint32_t(a) + b;
+}
+
+void SplitBound::filter(const std::uint64_t* rows, int vx, int vy, std::size_t column, std::uint32_t limit,
+                        std::uint64_t* within, std::uint64_t* finite) const {
+    const std::uint8_t* a = &byColumns_[at(columnSpeed_, vx, column)];
+    const std::uint8_t* b = &byRows_[at(rowSpeed_, vy, column)];
+    for (int k = 0; k < words_; ++k) {
+        std::uint64_t in = 0;
+        std::uint64_t known = 0;
+        for (std::uint64_t bits = rows[k]; bits != 0; bits &= bits - 1) {
+            const int i = __builtin_ctzll(bits);
+            const std::size_t row = std::size_t(k) * 64 + std::size_t(i);
+            if (a[row] == 255 || b[row] == 255) continue;
+            const std::uint64_t bit = std::uint64_t(1) << i;
+            known |= bit;
+            if (std::uint32_t(a[row]) + b[row] <= limit) in |= bit;
+        }
+        within[k] = in;
+        finite[k] = known;
+    }
+}
+
+}  // namespace trovanka
