@@ -106,9 +106,6 @@ class BidirectionalSearch {
             if (limit != kUnlimited) lastLimit = std::max(lastLimit, limit);
             const std::uint64_t visitedBefore = visited_;
             const RoundEnd end = runRound(limit);
-            std::fprintf(stderr, "round limit %u end %d visited %llu pruned %llu start %u split %d\n", limit,
-                         int(end), (unsigned long long)(visited_ - visitedBefore),
-                         (unsigned long long)prunedCount_, startBound_, int(bool(splitBound_)));
             if (end == RoundEnd::OverBudget) {
                 // The bounds along the axes alone have cost enough: from now on the walls bound as well.
                 addWallBounds();
