@@ -1,0 +1,56 @@
+// What each direction alone knows of a map, on a small map that is wider than high, so that the diagonals
+// x - y run from the bottom left corner.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "TestMap.h"
+#include "search/Projections.h"
+
+namespace trovanka {
+namespace {
+
+TEST(Projections, OpenAndGoalLinesOfAWideMap) {
+    const Pole pole = test::gridFromRows({
+        "X.XXX",
+        "XXXXC",
+        "S.XXX",
+    });
+    const detail::Projections p(pole);
+    // Columns and rows from 1, so index 0 is never set.
+    EXPECT_EQ(p.openColumns, (std::vector<char>{0, 1, 1, 0, 0, 1}));
+    EXPECT_EQ(p.goalColumns, (std::vector<char>{0, 0, 0, 0, 0, 1}));
+    EXPECT_EQ(p.openRows, (std::vector<char>{0, 1, 1, 1}));
+    EXPECT_EQ(p.goalRows, (std::vector<char>{0, 0, 1, 0}));
+    // x + y - 2: (2,1) 1, (1,3) 2, (2,3) 3, the goal (5,2) 5.
+    EXPECT_EQ(p.openSums, (std::vector<char>{0, 1, 1, 1, 0, 1, 0}));
+    EXPECT_EQ(p.goalSums, (std::vector<char>{0, 0, 0, 0, 0, 1, 0}));
+    // x - 1 + 3 - y: (1,3) 0, (2,3) 1, (2,1) 3, the goal (5,2) 5.
+    EXPECT_EQ(p.openDifferences, (std::vector<char>{1, 1, 0, 1, 0, 1, 0}));
+    EXPECT_EQ(p.goalDifferences, (std::vector<char>{0, 0, 0, 0, 0, 1, 0}));
+}
+
+TEST(Projections, AColumnOfWallsAndAMapWithoutOpenCells) {
+    const Pole walled = test::gridFromRows({
+        "SXC",
+        ".X.",
+    });
+    const detail::Projections p(walled);
+    EXPECT_EQ(p.openColumns, (std::vector<char>{0, 1, 0, 1}));
+    EXPECT_EQ(p.openRows, (std::vector<char>{0, 1, 1}));
+    // Sums: (1,1) 0, (1,2) 1, (3,1) 2, (3,2) 3; differences x - 1 + 2 - y: (1,2) 0, (1,1) 1, (3,2) 2,
+    // (3,1) 3.
+    EXPECT_EQ(p.openSums, (std::vector<char>{1, 1, 1, 1}));
+    EXPECT_EQ(p.goalSums, (std::vector<char>{0, 0, 1, 0}));
+    EXPECT_EQ(p.openDifferences, (std::vector<char>{1, 1, 1, 1}));
+    EXPECT_EQ(p.goalDifferences, (std::vector<char>{0, 0, 0, 1}));
+
+    const detail::Projections none(test::gridFromRows({"XX", "XX"}));
+    EXPECT_EQ(none.openColumns, (std::vector<char>{0, 0, 0}));
+    EXPECT_EQ(none.openRows, (std::vector<char>{0, 0, 0}));
+    EXPECT_EQ(none.openSums, (std::vector<char>{0, 0, 0}));
+    EXPECT_EQ(none.openDifferences, (std::vector<char>{0, 0, 0}));
+}
+
+}  // namespace
+}  // namespace trovanka
