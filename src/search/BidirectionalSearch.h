@@ -121,6 +121,9 @@ class BidirectionalSearch {
                 // The bounds along the axes alone have cost enough: from now on the walls bound as well.
                 addWallBounds();
                 if (everyBound_) addSplitBound(0);
+                // Even where the next round has no limit, it starts on small pages: on the rooms map it
+                // writes to about half of the lines' pages, and on huge pages it would hold all of them
+                // (64 MB against 35) in no less time.
                 lines_.clear();
                 // Where they raise the start's bound but little above the limits reached already (rooms
                 // joined by doors), they drop too little to pay for their masks on every move: the search
@@ -162,7 +165,7 @@ class BidirectionalSearch {
             // may have long legs along both axes: split its cells between the two and go on with their sum.
             if (columnBound_ && !splitTried_ && addSplitBound(lastLimit)) nextLimit = startBound_;
             limit = nextLimit;
-            // A round without a limit is one that touches most lines.
+            // A round without a limit is one that touches most lines: on huge pages it faults far less.
             if (limit == kUnlimited) {
                 lines_.clearOnHugePages();
             } else {

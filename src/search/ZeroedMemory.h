@@ -60,7 +60,7 @@ class ZeroedMemory {
             return;
         }
         std::fill(pages_.begin(), pages_.end(), std::uint64_t(0));
-        ::madvise(data_, bytes_, MADV_HUGEPAGE);
+        huge_ = ::madvise(data_, bytes_, MADV_HUGEPAGE) == 0;
     }
 
     const T& operator[](std::size_t i) const { return data_[i]; }
@@ -71,8 +71,16 @@ class ZeroedMemory {
         return data_[i];
     }
 
-    // Every value zero again.
+    // Every value zero again. After clearOnHugePages() the memory goes back to the system and to 4 KB
+    // pages: a huge page holds 2 MB wherever a round writes a single value, so a sparse round on huge pages
+    // would hold nearly all of the memory.
     void clear() {
+        if (huge_ && ::madvise(data_, bytes_, MADV_DONTNEED) == 0) {
+            ::madvise(data_, bytes_, MADV_NOHUGEPAGE);
+            std::fill(pages_.begin(), pages_.end(), std::uint64_t(0));
+            huge_ = false;
+            return;
+        }
         char* bytes = reinterpret_cast<char*>(data_);
         const std::size_t size = bytes_;
         for (std::size_t i = 0; i < pages_.size(); ++i) {
@@ -92,6 +100,7 @@ class ZeroedMemory {
     std::vector<std::uint64_t> pages_;  // one bit per page written since the last emptying
     T* data_ = nullptr;
     bool mapped_ = false;
+    bool huge_ = false;  // on huge pages since clearOnHugePages()
 };
 
 }  // namespace trovanka

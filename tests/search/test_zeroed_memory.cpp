@@ -1,0 +1,61 @@
+// The search's per-state records must be all zero at the start of every round, whichever way the memory
+// was emptied before: values left over from an earlier round would be taken for states already reached.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "search/ZeroedMemory.h"
+
+namespace trovanka {
+namespace {
+
+using Record = std::array<std::uint64_t, 24>;  // as large as a line of the search on a high map
+
+// Values spread over the whole memory: the first, the last, and some on pages far apart.
+std::vector<std::size_t> spread(std::size_t count) {
+    return {0, 1, 17, count / 3, count / 2 + 5, count - 2, count - 1};
+}
+
+void writeAll(ZeroedMemory<Record>& memory, std::size_t count) {
+    for (const std::size_t i : spread(count)) memory.writable(i).fill(0xA5A5A5A5A5A5A5A5u);
+}
+
+testing::AssertionResult allZero(const ZeroedMemory<Record>& memory, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        for (const std::uint64_t word : memory[i]) {
+            if (word != 0) return testing::AssertionFailure() << "value " << i << " is not zero";
+        }
+    }
+    return testing::AssertionSuccess();
+}
+
+TEST(ZeroedMemory, EveryWayOfEmptyingLeavesOnlyZeros) {
+    // Small memory comes from the heap, large from pages of its own (2 MB and more).
+    for (const std::size_t count : {std::size_t(100), std::size_t(40000)}) {
+        SCOPED_TRACE(count);
+        ZeroedMemory<Record> memory(count);
+        EXPECT_TRUE(allZero(memory, count));
+        writeAll(memory, count);
+        memory.clear();  // small pages
+        EXPECT_TRUE(allZero(memory, count));
+        writeAll(memory, count);
+        memory.clearOnHugePages();
+        EXPECT_TRUE(allZero(memory, count));
+        writeAll(memory, count);
+        memory.clear();  // from huge pages back to small ones
+        EXPECT_TRUE(allZero(memory, count));
+        writeAll(memory, count);
+        memory.clear();
+        EXPECT_TRUE(allZero(memory, count));
+        writeAll(memory, count);
+        memory.clearOnHugePages();
+        memory.clearOnHugePages();
+        EXPECT_TRUE(allZero(memory, count));
+    }
+}
+
+}  // namespace
+}  // namespace trovanka
