@@ -64,15 +64,20 @@ WallBound::WallBound(const Pole& pole, ExactAxis axis, int exactSpeed, int freeS
     const std::size_t w = std::size_t(words_);
     std::vector<std::uint64_t> goals(std::size_t(columns_) * w);
     std::vector<std::uint64_t> stand(goals.size());
-    const std::vector<std::uint8_t>& cells = pole.cells();
     const int height = pole.vyska();
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        const std::size_t word = i / std::size_t(height) * w + i % std::size_t(height) / 64;
-        const std::uint64_t bit = std::uint64_t(1) << (i % std::size_t(height) % 64);
-        if (cells[i] == kGoal) {
-            goals[word] |= bit;
-        } else if (cells[i] != kOffPath) {
-            stand[word] |= bit;
+    // Column by column, as the cells lie in memory, without a branch or a division per cell.
+    const std::uint8_t* column = pole.cells().data();
+    for (std::size_t x = 0; x < std::size_t(columns_); ++x, column += std::size_t(height)) {
+        for (std::size_t k = 0; k < w; ++k) {
+            std::uint64_t goal = 0;
+            std::uint64_t free = 0;
+            for (std::size_t b = 0; b < 64 && k * 64 + b < std::size_t(height); ++b) {
+                const std::uint8_t cell = column[k * 64 + b];
+                goal |= std::uint64_t(cell == kGoal) << b;
+                free |= std::uint64_t(cell != kGoal && cell != kOffPath) << b;
+            }
+            goals[x * w + k] = goal;
+            stand[x * w + k] = free;
         }
     }
     // A car holding velocity v > 0 at p along a line of n cells has come through p - v, ..., p - v(v+1)/2,
