@@ -16,6 +16,7 @@
 #include "map/Pole.h"
 #include "search/Axis.h"
 #include "search/BoundMasks.h"
+#include "search/CellBits.h"
 #include "search/LineRecord.h"
 #include "search/Moves.h"
 #include "search/Projections.h"
@@ -75,24 +76,12 @@ class BidirectionalSearch {
           rowPairs_(rowPairs(axisY, vmax_)),
           forwardBounds_(toGoalY_, rowPairs_, velocities_),
           backwardBounds_(fromStartY_, rowPairs_, velocities_) {
-        // Column by column, as the cells lie in memory, without a branch or a division per cell.
-        const std::size_t vyska = std::size_t(pole.vyska());
-        const std::uint8_t* column = pole.cells().data();
-        for (std::size_t x = 0; x < std::size_t(pole.sirka()); ++x, column += vyska) {
-            for (std::size_t k = 0; k * 64 < vyska; ++k) {
-                std::uint64_t open = 0;
-                std::uint64_t goal = 0;
-                for (std::size_t b = 0; b < 64 && k * 64 + b < vyska; ++b) {
-                    open |= std::uint64_t(column[k * 64 + b] != kOffPath) << b;
-                    goal |= std::uint64_t(column[k * 64 + b] == kGoal) << b;
-                }
-                open_[x][k] = open;
-                goals_[x][k] = goal;
-            }
-            // A column of the open rows counts fewer rows than the column's cells where one is "X".
-            for (std::size_t k = 0; k < W; ++k) openCount_ += std::size_t(__builtin_popcountll(open_[x][k]));
+        const CellBits cells = cellBits(pole);
+        for (std::size_t x = 0; x < std::size_t(pole.sirka()); ++x) {
+            std::copy_n(&cells.open[x * cells.words], W, open_[x].begin());
+            std::copy_n(&cells.goals[x * cells.words], W, goals_[x].begin());
         }
-        hasWalls_ = openCount_ < pole.cells().size();
+        hasWalls_ = cells.openCount < pole.cells().size();
         for (const RowPair& p : rowPairs_) setBit(possible_[p.velocity], p.row);
         for (int x = 1; x <= pole.sirka(); ++x) {
             if (!isEmpty(goals_[std::size_t(x - 1)])) goalColumns_.push_back(x);
@@ -466,8 +455,7 @@ class BidirectionalSearch {
     // The sum of two bounds that see the walls over a split of the cells, made where those two fail.
     std::optional<SplitBound> splitBound_;
     bool splitTried_ = false;
-    std::size_t openCount_ = 0;  // the cells that are not "X"
-    bool hasWalls_ = false;      // whether any cell is "X"
+    bool hasWalls_ = false;  // whether any cell is "X"
     bool wallsTried_ = false;
     // Lower bounds per axis pair: moves to a goal column or row, and from the start's column or row.
     std::vector<std::uint32_t> toGoalX_;

@@ -1,6 +1,7 @@
 #include "search/SplitBound.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "search/Axis.h"
 #include "search/WallBound.h"
@@ -22,33 +23,33 @@ CellSplit splitCells(const Pole& pole, bool restToColumns) {
     const int height = pole.vyska();
     const std::size_t words = std::size_t(height + 63) / 64;
     auto cell = [&](int x, int y) { return std::size_t(x - 1) * std::size_t(height) + std::size_t(y - 1); };
-    // The length of the run of cells that are not "X" through each cell, along its row and along its column.
-    std::vector<int> alongRow(pole.cells().size());
-    std::vector<int> alongColumn(alongRow.size());
-    for (int y = 1; y <= height; ++y) {
-        for (int x = 1; x <= width;) {
-            if (pole(x, y) == kOffPath) {
-                ++x;
-                continue;
+    // The length of the run of cells that are not "X" through each cell, along its row or along its column:
+    // `lines` lines of `along` cells, cell i of line `line` at column and row `at(line, i)`.
+    auto runs = [&](int lines, int along, auto at) {
+        std::vector<int> length(pole.cells().size());
+        auto open = [&](int line, int i) {
+            const auto [x, y] = at(line, i);
+            return pole(x, y) != kOffPath;
+        };
+        for (int line = 1; line <= lines; ++line) {
+            for (int i = 1; i <= along;) {
+                if (!open(line, i)) {
+                    ++i;
+                    continue;
+                }
+                int end = i;
+                while (end + 1 <= along && open(line, end + 1)) ++end;
+                for (int j = i; j <= end; ++j) {
+                    const auto [x, y] = at(line, j);
+                    length[cell(x, y)] = end - i + 1;
+                }
+                i = end + 1;
             }
-            int end = x;
-            while (end + 1 <= width && pole(end + 1, y) != kOffPath) ++end;
-            for (int i = x; i <= end; ++i) alongRow[cell(i, y)] = end - x + 1;
-            x = end + 1;
         }
-    }
-    for (int x = 1; x <= width; ++x) {
-        for (int y = 1; y <= height;) {
-            if (pole(x, y) == kOffPath) {
-                ++y;
-                continue;
-            }
-            int end = y;
-            while (end + 1 <= height && pole(x, end + 1) != kOffPath) ++end;
-            for (int i = y; i <= end; ++i) alongColumn[cell(x, i)] = end - y + 1;
-            y = end + 1;
-        }
-    }
+        return length;
+    };
+    const std::vector<int> alongRow = runs(height, width, [](int y, int x) { return std::pair{x, y}; });
+    const std::vector<int> alongColumn = runs(width, height, [](int x, int y) { return std::pair{x, y}; });
     const int leg = legLength(pole);
     CellSplit split;
     split.columns.resize(std::size_t(width) * words);

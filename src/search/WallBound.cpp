@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "search/Axis.h"
+#include "search/CellBits.h"
 
 namespace trovanka {
 
@@ -62,24 +63,12 @@ WallBound::WallBound(const Pole& pole, ExactAxis axis, int exactSpeed, int freeS
     }
     assert(words_ <= 4 && exactSpeed_ < 64 && freeSpeed_ < 64);
     const std::size_t w = std::size_t(words_);
-    std::vector<std::uint64_t> goals(std::size_t(columns_) * w);
-    std::vector<std::uint64_t> stand(goals.size());
     const int height = pole.vyska();
-    // Column by column, as the cells lie in memory, without a branch or a division per cell.
-    const std::uint8_t* column = pole.cells().data();
-    for (std::size_t x = 0; x < std::size_t(columns_); ++x, column += std::size_t(height)) {
-        for (std::size_t k = 0; k < w; ++k) {
-            std::uint64_t goal = 0;
-            std::uint64_t free = 0;
-            for (std::size_t b = 0; b < 64 && k * 64 + b < std::size_t(height); ++b) {
-                const std::uint8_t cell = column[k * 64 + b];
-                goal |= std::uint64_t(cell == kGoal) << b;
-                free |= std::uint64_t(cell != kGoal && cell != kOffPath) << b;
-            }
-            goals[x * w + k] = goal;
-            stand[x * w + k] = free;
-        }
-    }
+    const CellBits cells = cellBits(pole);
+    const std::vector<std::uint64_t>& goals = cells.goals;
+    // A state stands on a cell that is neither "X" nor a goal.
+    std::vector<std::uint64_t> stand(goals.size());
+    for (std::size_t i = 0; i < stand.size(); ++i) stand[i] = cells.open[i] & ~goals[i];
     // A car holding velocity v > 0 at p along a line of n cells has come through p - v, ..., p - v(v+1)/2,
     // so p >= 1 + v(v+1)/2; likewise p <= n - |v|(|v|+1)/2 for v < 0. No real state breaks this, so the
     // relaxed car may keep to it too: every real route still maps to a relaxed one.

@@ -53,10 +53,9 @@ class WallBound {
     }
     int words() const { return words_; }
 
-    // Every state's bound, all of them computed: at (slot(velocity, column) * words() * 64 + row - 1), the
-    // number of moves, 254 for 254 or more, 255 where no relaxed route exists.
+    // Every state's bound, all of them computed: at (((velocity + exactSpeed) * columns + column) * words() *
+    // 64 + row - 1), the number of moves, 254 for 254 or more, 255 where no relaxed route exists.
     std::vector<std::uint8_t> saturatedMoves();
-    std::size_t slotOf(int velocity, std::size_t column) const { return slot(velocity, column); }
 
   private:
     // One word of one layer: the rows whose bound is that layer's number of moves.
