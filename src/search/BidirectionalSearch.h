@@ -15,6 +15,7 @@
 
 #include "map/Pole.h"
 #include "search/Axis.h"
+#include "search/BothAtOnce.h"
 #include "search/BoundMasks.h"
 #include "search/CellBits.h"
 #include "search/LineRecord.h"
@@ -155,7 +156,10 @@ class BidirectionalSearch {
             if (columnBound_ && !splitTried_ && addSplitBound(lastLimit)) nextLimit = startBound_;
             limit = nextLimit;
             // A round without a limit is one that touches most lines: on huge pages it faults far less.
-            if (limit == kUnlimited) {
+            // Not so before the bounds that see the walls are made: on a map with walls the budget ends
+            // that round within as many states as the map has cells, and a few thousand of them along a
+            // lane across the map would fault in every huge page (13 ms on the serpentine).
+            if (limit == kUnlimited && (wallsTried_ || !hasWalls_)) {
                 lines_.clearOnHugePages();
             } else {
                 lines_.clear();
@@ -179,11 +183,21 @@ class BidirectionalSearch {
     void addWallBounds() {
         wallsTried_ = true;
         const int columnSpeed = largestSpeed(axisX_);
-        columnBound_.emplace(pole_, WallBound::ExactAxis::Columns, columnSpeed, vmax_);
-        rowBound_.emplace(pole_, WallBound::ExactAxis::Rows, vmax_, columnSpeed);
         const int x = axisX_.position(std::int32_t(startX_));
-        startBound_ = std::max(
-            {startBound_, columnBound_->fromRest(x, startRow_ + 1), rowBound_->fromRest(x, startRow_ + 1)});
+        const int y = startRow_ + 1;
+        std::uint32_t byColumns = 0;
+        std::uint32_t byRows = 0;
+        // The two are independent, and their layers up to the start's bound are the bulk of their work.
+        bothAtOnce(
+            [&] {
+                rowBound_.emplace(pole_, WallBound::ExactAxis::Rows, vmax_, columnSpeed);
+                byRows = rowBound_->fromRest(x, y);
+            },
+            [&] {
+                columnBound_.emplace(pole_, WallBound::ExactAxis::Columns, columnSpeed, vmax_);
+                byColumns = columnBound_->fromRest(x, y);
+            });
+        startBound_ = std::max({startBound_, byColumns, byRows});
     }
 
     // Computes the bound that splits the cells between the columns and the rows, where the track has legs

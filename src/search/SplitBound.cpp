@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "search/Axis.h"
+#include "search/BothAtOnce.h"
 #include "search/WallBound.h"
 
 namespace trovanka {
@@ -75,11 +76,18 @@ SplitBound::SplitBound(const Pole& pole, const CellSplit& split, int columnSpeed
       words_((pole.vyska() + 63) / 64),
       stride_(std::size_t(words_) * 64),
       columnSpeed_(columnSpeed),
-      rowSpeed_(rowSpeed),
-      byColumns_(WallBound(pole, WallBound::ExactAxis::Columns, columnSpeed, rowSpeed, &split.columns)
-                     .saturatedMoves()),
-      byRows_(
-          WallBound(pole, WallBound::ExactAxis::Rows, rowSpeed, columnSpeed, &split.rows).saturatedMoves()) {}
+      rowSpeed_(rowSpeed) {
+    // The two parts share nothing: each on a thread of its own.
+    bothAtOnce(
+        [&] {
+            byRows_ = WallBound(pole, WallBound::ExactAxis::Rows, rowSpeed, columnSpeed, &split.rows)
+                          .saturatedMoves();
+        },
+        [&] {
+            byColumns_ = WallBound(pole, WallBound::ExactAxis::Columns, columnSpeed, rowSpeed, &split.columns)
+                             .saturatedMoves();
+        });
+}
 
 std::uint32_t SplitBound::fromRest(int column, int row) const {
     const std::uint8_t a = byColumns_[at(columnSpeed_, 0, std::size_t(column - 1)) + std::size_t(row - 1)];
