@@ -76,7 +76,8 @@ class BidirectionalSearch {
           possible_(velocities_),
           rowPairs_(rowPairs(axisY, vmax_)),
           forwardBounds_(toGoalY_, rowPairs_, velocities_),
-          backwardBounds_(fromStartY_, rowPairs_, velocities_) {
+          backwardBounds_(fromStartY_, rowPairs_, velocities_),
+          collectingAt_(lineCount(axisX, velocities_)) {
         const CellBits cells = cellBits(pole);
         for (std::size_t x = 0; x < std::size_t(pole.sirka()); ++x) {
             std::copy_n(&cells.open[x * cells.words], W, open_[x].begin());
@@ -111,9 +112,9 @@ class BidirectionalSearch {
                 // The bounds along the axes alone have cost enough: from now on the walls bound as well.
                 addWallBounds();
                 if (everyBound_) addSplitBound(0);
-                // Even where the next round has no limit, it starts on small pages: on the rooms map it
-                // writes to about half of the lines' pages, and on huge pages it would hold all of them
-                // (64 MB against 35) in no less time.
+                // Even where the next round has no limit, it starts on small pages: where the bounds are
+                // close it is short (14 000 states on mapa-klikata.txt), and on huge pages it would fault in
+                // every one of them; on the rooms map it gains nothing there.
                 lines_.clear();
                 // Where they raise the start's bound but little above the limits reached already (rooms
                 // joined by doors), they drop too little to pay for their masks on every move: the search
@@ -138,7 +139,7 @@ class BidirectionalSearch {
                                                          splitBound_ ? 0 : limit + limit / kLimitStepDivisor)
                                               : kUnlimited;
             if (end == RoundEnd::Meeting) {
-                std::vector<Cell> route = rebuildRoute(lines_, axisX_, vmax_, goals_,
+                std::vector<Cell> route = rebuildRoute(forwardTrail_, backwardTrail_, axisX_, vmax_, goals_,
                                                        {startX_, startVelocity_, startRow_}, meeting_);
                 const std::uint32_t moves = std::uint32_t(route.size() - 1);
                 // Within the limit the first meeting is a shortest route; beyond it, no shortest route is
@@ -155,11 +156,13 @@ class BidirectionalSearch {
             // may have long legs along both axes: split its cells between the two and go on with their sum.
             if (columnBound_ && !splitTried_ && addSplitBound(lastLimit)) nextLimit = startBound_;
             limit = nextLimit;
-            // A round without a limit is one that touches most lines: on huge pages it faults far less.
-            // Not so before the bounds that see the walls are made: on a map with walls the budget ends
-            // that round within as many states as the map has cells, and a few thousand of them along a
-            // lane across the map would fault in every huge page (13 ms on the serpentine).
-            if (limit == kUnlimited && (wallsTried_ || !hasWalls_)) {
+            // A round that touches most lines faults far less on huge pages: one without a limit, and any
+            // after the first with the bounds that see the walls (the long rounds of a winding track; the
+            // lines take 33 MB at most). Not a round without a limit before those bounds are made: on a
+            // map with walls the budget ends it within as many states as the map has cells, and a few
+            // thousand of them along a lane across the map would fault in every huge page (13 ms on the
+            // serpentine).
+            if (wallsTried_ || (limit == kUnlimited && !hasWalls_)) {
                 lines_.clearOnHugePages();
             } else {
                 lines_.clear();
@@ -276,6 +279,8 @@ class BidirectionalSearch {
         setBit(lines_.writable(lineIndex(startX_, startVelocity_)).forward, startRow_);
         ++visited_;
         forward_.lines.assign(1, start);
+        forwardTrail_.clear();
+        backwardTrail_.clear();
         forward_.states = 1;
         goalStates(limit);
         std::uint32_t forwardDepth = 0;
@@ -297,32 +302,37 @@ class BidirectionalSearch {
 
     // Records that the rows `newRows` of line `target` were reached by change k, on the side `side` (the
     // member forward or backward), and queues the line for the next level.
-    void mark(std::size_t target, const RowSet<W>& newRows, std::uint8_t k, RowSet<W> Line<W>::*side) {
-        Line<W>& l = lines_.writable(target);
-        addTo(l.*side, newRows);
-        for (std::size_t b = 0; b < 3; ++b) {
-            if ((k >> b) & 1) {
-                addTo(l.changeBits[b], newRows);
-            } else {
-                l.changeBits[b] = without(l.changeBits[b], newRows);
-            }
+    void mark(std::size_t target, const RowSet<W>& newRows, std::uint8_t k, RowSet<W> Line<W>::*side,
+              Trail& trail) {
+        addTo(lines_.writable(target).*side, newRows);
+        trail.add(target, k, newRows);
+        std::uint32_t& at = collectingAt_.writable(target);
+        if (at == 0) {
+            collecting_.lines.push_back(
+                {std::uint32_t(target / velocities_), std::uint32_t(target % velocities_), {}});
+            at = std::uint32_t(collecting_.lines.size());
         }
-        if (isEmpty(l.next)) next_.push_back(target);
-        addTo(l.next, newRows);
+        addTo(collecting_.lines[at - 1].rows, newRows);
     }
 
-    // The lines queued by mark() become the side's next level `level`, their queues emptied. The level
-    // just expanded keeps its memory for the one after.
+    // A level of `trail`'s side begins: what a level left half collected, where the sides met within it,
+    // is dropped.
+    void startLevel(Trail& trail) {
+        for (const LevelLine<W>& l : collecting_.lines)
+            collectingAt_.writable(lineIndex(l.pairX, l.velocity)) = 0;
+        collecting_.lines.clear();
+        trail.startLevel();
+    }
+
+    // The lines queued by mark() become the side's next level `level`, in the order they were first
+    // queued. The level just expanded keeps its memory for the one after.
     void collect(Level<W>& level) {
         std::swap(level, collecting_);
-        level.lines.clear();
+        collecting_.lines.clear();
         level.states = 0;
-        for (const std::size_t target : next_) {
-            Line<W>& l = lines_.writable(target);
-            level.lines.push_back(
-                {std::uint32_t(target / velocities_), std::uint32_t(target % velocities_), l.next});
-            level.states += countBits(l.next);
-            l.next = {};
+        for (const LevelLine<W>& l : level.lines) {
+            collectingAt_.writable(lineIndex(l.pairX, l.velocity)) = 0;
+            level.states += countBits(l.rows);
         }
         visited_ += level.states;
     }
@@ -341,7 +351,7 @@ class BidirectionalSearch {
             columnBound_->setLimit(threshold);
             rowBound_->setLimit(threshold);
         }
-        next_.clear();
+        startLevel(forwardTrail_);
         for (std::size_t i = 0; i < level.lines.size(); ++i) {
             if (i + kPrefetchAhead < level.lines.size())
                 prefetchLines(lines_, velocities_, level.lines[i + kPrefetchAhead], axisX_.next(), 1);
@@ -383,7 +393,7 @@ class BidirectionalSearch {
                     return true;
                 }
                 const RowSet<W> newRows = without(rows, l.forward);
-                if (!isEmpty(newRows)) mark(target, newRows, k, &Line<W>::forward);
+                if (!isEmpty(newRows)) mark(target, newRows, k, &Line<W>::forward, forwardTrail_);
             }
         }
         collect(forward_);
@@ -397,7 +407,7 @@ class BidirectionalSearch {
         const std::uint32_t threshold = limit >= depth ? limit - depth : 0;
         const bool nothingPasses = limit < depth;
         backwardBounds_.setLimit(threshold);
-        next_.clear();
+        startLevel(backwardTrail_);
         for (std::size_t i = 0; i < level.lines.size(); ++i) {
             if (i + kPrefetchAhead < level.lines.size())
                 prefetchLines(lines_, velocities_, level.lines[i + kPrefetchAhead], axisX_.previous(), -1);
@@ -429,7 +439,7 @@ class BidirectionalSearch {
                     return true;
                 }
                 const RowSet<W> newRows = without(rows, l.backward);
-                if (!isEmpty(newRows)) mark(target, newRows, k, &Line<W>::backward);
+                if (!isEmpty(newRows)) mark(target, newRows, k, &Line<W>::backward, backwardTrail_);
             }
         }
         collect(backward_);
@@ -500,7 +510,11 @@ class BidirectionalSearch {
     Level<W> forward_;
     Level<W> backward_;
     Level<W> collecting_;
-    std::vector<std::size_t> next_;
+    // Per line: where it stands in collecting_, from 1; 0 for a line not in it.
+    ZeroedMemory<std::uint32_t> collectingAt_;
+    // How each side reached its states in the current round, for the route.
+    Trail forwardTrail_;
+    Trail backwardTrail_;
 };
 
 }  // namespace trovanka::detail

@@ -1,6 +1,7 @@
 // What the route search records of each line of states, and the states that the route is rebuilt from.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -14,16 +15,67 @@
 
 namespace trovanka::detail {
 
-// What is known of each line of states: the states (column pair, row velocity) with every row at once. For
-// each side the rows it has visited, the rows it reaches at the level being expanded, and for each visited
-// row the index of the change that led there (forward) or that leads on towards the goal (backward), one bit
-// of the index per set. A state is visited by one side only: the other side finding it is the meeting.
+// What is known of each line of states, the states (column pair, row velocity) with every row at once: the
+// rows each side has visited. A state is visited by one side only: the other side finding it is the meeting.
+// Every move that lands on a line reads this, so it holds nothing else: the fewer bytes, the fewer pages and
+// cache lines a level touches.
 template <std::size_t W>
 struct Line {
     RowSet<W> forward;
     RowSet<W> backward;
-    RowSet<W> next;
-    std::array<RowSet<W>, 3> changeBits;
+};
+
+// How a side reached each state it visited, level by level: the index of the change that led there
+// (forward) or that leads on towards the goal (backward). Appended to as states are first reached, so it
+// costs memory only for them, in one run of it.
+class Trail {
+  public:
+    // Empty, at level 0 (the start or the goals, reached by no change).
+    void clear() {
+        entries_.clear();
+        levelStarts_.assign(1, 0);
+    }
+    // What is added from now on belongs to the next level.
+    void startLevel() { levelStarts_.push_back(entries_.size()); }
+    // The rows `rows` (W words) of line `line` were first reached by change `change`.
+    template <std::size_t W>
+    void add(std::size_t line, std::uint8_t change, const RowSet<W>& rows) {
+        for (std::size_t w = 0; w < W; ++w) {
+            if (rows[w] != 0) entries_.push_back({rows[w], std::uint32_t(line), std::uint8_t(w), change});
+        }
+    }
+    // The level last started.
+    std::size_t topLevel() const { return levelStarts_.size() - 1; }
+
+    struct Found {
+        std::size_t change;
+        std::size_t level;
+    };
+    // The change recorded for row `row` of line `line`, looked for at level `from` and below; the state
+    // must have been reached by a change.
+    Found changeOf(std::size_t line, int row, std::size_t from) const {
+        const std::uint8_t word = std::uint8_t(row / 64);
+        const std::uint64_t bit = std::uint64_t(1) << (row % 64);
+        for (std::size_t level = std::min(from, topLevel()); level > 0; --level) {
+            const std::size_t end =
+                level + 1 < levelStarts_.size() ? levelStarts_[level + 1] : entries_.size();
+            for (std::size_t i = levelStarts_[level]; i < end; ++i) {
+                const Entry& e = entries_[i];
+                if (e.line == line && e.word == word && (e.rows & bit)) return {e.change, level};
+            }
+        }
+        throw std::logic_error("route search: a state of the route has no change recorded");
+    }
+
+  private:
+    struct Entry {
+        std::uint64_t rows;
+        std::uint32_t line;
+        std::uint8_t word;
+        std::uint8_t change;
+    };
+    std::vector<Entry> entries_;
+    std::vector<std::size_t> levelStarts_{0};  // where each level's entries begin
 };
 
 // A state: its line (column pair and row velocity, from 0) and its row (from 0).
@@ -82,13 +134,6 @@ void prefetchLines(const ZeroedMemory<Line<W>>& lines, std::uint32_t velocities,
                 __builtin_prefetch(&lines[lineIndex(std::uint32_t(px), std::uint32_t(r), velocities)]);
         }
     }
-}
-
-// The index of the change recorded for row `row` of the visited line `l`.
-template <std::size_t W>
-std::size_t changeOf(const Line<W>& l, int row) {
-    return std::size_t(hasBit(l.changeBits[0], row)) | std::size_t(hasBit(l.changeBits[1], row)) << 1 |
-           std::size_t(hasBit(l.changeBits[2], row)) << 2;
 }
 
 }  // namespace trovanka::detail
