@@ -1,0 +1,76 @@
+// How the route search finds, for each state of the route, the change that reached it: a wrong change or
+// level gives a route that breaks the move rule, so each case below is worked out by hand.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "search/LineRecord.h"
+
+namespace trovanka::detail {
+namespace {
+
+RowSet<2> rows(std::initializer_list<int> bits) {
+    RowSet<2> r{};
+    for (const int b : bits) setBit(r, b);
+    return r;
+}
+
+// Level 1: line 7 rows 3 and 70 by change 2, line 9 row 3 by change 5. Level 2: line 7 row 4 by change 1,
+// and row 5 of the same line by change 6 (a second move onto it in the same level).
+Trail sample() {
+    Trail t;
+    t.clear();
+    t.startLevel();
+    t.add(7, 2, rows({3, 70}));
+    t.add(9, 5, rows({3}));
+    t.startLevel();
+    t.add(7, 1, rows({4}));
+    t.add(7, 6, rows({5}));
+    return t;
+}
+
+struct Lookup {
+    const char* name;
+    std::size_t line;
+    int row;
+    std::size_t from;
+    std::size_t change;
+    std::size_t level;
+};
+
+class TrailLookup : public testing::TestWithParam<Lookup> {};
+
+TEST_P(TrailLookup, FindsTheChangeAndTheLevelOfAState) {
+    const Lookup& c = GetParam();
+    const Trail t = sample();
+    ASSERT_EQ(t.topLevel(), 2u);
+    const Trail::Found found = t.changeOf(c.line, c.row, c.from);
+    EXPECT_EQ(found.change, c.change);
+    EXPECT_EQ(found.level, c.level);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TrailLookup,
+    testing::Values(Lookup{"FirstWordFromTheTop", 7, 3, 2, 2, 1}, Lookup{"SecondWord", 7, 70, 2, 2, 1},
+                    Lookup{"SameRowOtherLine", 9, 3, 2, 5, 1}, Lookup{"UpperLevel", 7, 4, 2, 1, 2},
+                    Lookup{"SameLineSameLevelOtherMove", 7, 5, 2, 6, 2},
+                    Lookup{"FromItsOwnLevel", 7, 3, 1, 2, 1}, Lookup{"FromAboveTheTopLevel", 7, 5, 9, 6, 2}),
+    [](const testing::TestParamInfo<Lookup>& info) { return info.param.name; });
+
+TEST(Trail, AStateNotRecordedBelowWhereItIsLookedForIsAFault) {
+    const Trail t = sample();
+    EXPECT_THROW(t.changeOf(7, 4, 1), std::logic_error);  // recorded at level 2 only
+    EXPECT_THROW(t.changeOf(7, 6, 2), std::logic_error);  // a row never reached
+    EXPECT_THROW(t.changeOf(8, 3, 2), std::logic_error);  // a line never reached
+}
+
+TEST(Trail, ClearingForgetsEveryLevel) {
+    Trail t = sample();
+    t.clear();
+    EXPECT_EQ(t.topLevel(), 0u);
+    t.startLevel();
+    EXPECT_THROW(t.changeOf(7, 3, 1), std::logic_error);
+}
+
+}  // namespace
+}  // namespace trovanka::detail
