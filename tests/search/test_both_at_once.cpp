@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -29,6 +30,10 @@ struct Failure {
     bool secondThrows;
     const char* expected;
 };
+
+void PrintTo(const Failure& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BothAtOnceFailure : public testing::TestWithParam<Failure> {};
 

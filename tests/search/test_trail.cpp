@@ -2,6 +2,7 @@
 // level gives a route that breaks the move rule, so each case below is worked out by hand.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <stdexcept>
 
 #include "search/LineRecord.h"
@@ -37,6 +38,10 @@ struct Lookup {
     std::size_t change;
     std::size_t level;
 };
+
+void PrintTo(const Lookup& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TrailLookup : public testing::TestWithParam<Lookup> {};
 
