@@ -301,7 +301,7 @@ class BidirectionalSearch {
     }
 
     // Records that the rows `newRows` of line `target` were reached by change k, on the side `side` (the
-    // member forward or backward), and queues the line for the next level.
+    // member forward or backward) in `trail`, its trail, and queues the line for the next level.
     void mark(std::size_t target, const RowSet<W>& newRows, std::uint8_t k, RowSet<W> Line<W>::*side,
               Trail& trail) {
         addTo(lines_.writable(target).*side, newRows);

@@ -77,7 +77,7 @@ SplitBound::SplitBound(const Pole& pole, const CellSplit& split, int columnSpeed
       stride_(std::size_t(words_) * 64),
       columnSpeed_(columnSpeed),
       rowSpeed_(rowSpeed) {
-    // The two parts share nothing: each on a thread of its own.
+    // The two parts share nothing, so they are made at once.
     bothAtOnce(
         [&] {
             byRows_ = WallBound(pole, WallBound::ExactAxis::Rows, rowSpeed, columnSpeed, &split.rows)
