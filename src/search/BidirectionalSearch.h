@@ -76,8 +76,7 @@ class BidirectionalSearch {
           possible_(velocities_),
           rowPairs_(rowPairs(axisY, vmax_)),
           forwardBounds_(toGoalY_, rowPairs_, velocities_),
-          backwardBounds_(fromStartY_, rowPairs_, velocities_),
-          collectingAt_(lineCount(axisX, velocities_)) {
+          backwardBounds_(fromStartY_, rowPairs_, velocities_) {
         const CellBits cells = cellBits(pole);
         for (std::size_t x = 0; x < std::size_t(pole.sirka()); ++x) {
             std::copy_n(&cells.open[x * cells.words], W, open_[x].begin());
@@ -306,20 +305,18 @@ class BidirectionalSearch {
               Trail& trail) {
         addTo(lines_.writable(target).*side, newRows);
         trail.add(target, k, newRows);
-        std::uint32_t& at = collectingAt_.writable(target);
-        if (at == 0) {
+        const std::uint32_t fresh = std::uint32_t(collecting_.lines.size());
+        const std::uint32_t at = queued_.placeOf(std::uint32_t(target), fresh);
+        if (at == fresh)
             collecting_.lines.push_back(
                 {std::uint32_t(target / velocities_), std::uint32_t(target % velocities_), {}});
-            at = std::uint32_t(collecting_.lines.size());
-        }
-        addTo(collecting_.lines[at - 1].rows, newRows);
+        addTo(collecting_.lines[at].rows, newRows);
     }
 
     // A level of `trail`'s side begins: what a level left half collected, where the sides met within it,
     // is dropped.
     void startLevel(Trail& trail) {
-        for (const LevelLine<W>& l : collecting_.lines)
-            collectingAt_.writable(lineIndex(l.pairX, l.velocity)) = 0;
+        queued_.clear();
         collecting_.lines.clear();
         trail.startLevel();
     }
@@ -329,11 +326,9 @@ class BidirectionalSearch {
     void collect(Level<W>& level) {
         std::swap(level, collecting_);
         collecting_.lines.clear();
+        queued_.clear();
         level.states = 0;
-        for (const LevelLine<W>& l : level.lines) {
-            collectingAt_.writable(lineIndex(l.pairX, l.velocity)) = 0;
-            level.states += countBits(l.rows);
-        }
+        for (const LevelLine<W>& l : level.lines) level.states += countBits(l.rows);
         visited_ += level.states;
     }
 
@@ -510,8 +505,7 @@ class BidirectionalSearch {
     Level<W> forward_;
     Level<W> backward_;
     Level<W> collecting_;
-    // Per line: where it stands in collecting_, from 1; 0 for a line not in it.
-    ZeroedMemory<std::uint32_t> collectingAt_;
+    QueuedLines queued_;  // the lines of collecting_, with their places in it
     // How each side reached its states in the current round, for the route.
     Trail forwardTrail_;
     Trail backwardTrail_;
