@@ -1,5 +1,7 @@
-// How the route search finds, for each state of the route, the change that reached it: a wrong change or
-// level gives a route that breaks the move rule, so each case below is worked out by hand.
+// What the route search keeps of its lines beside them. The trail: for each state of the route, the change
+// that reached it; a wrong change or level gives a route that breaks the move rule, so each case below is
+// worked out by hand. The queued lines: a line queued twice in a level must get its first place back, or
+// its rows would be expanded twice or lost.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -75,6 +77,36 @@ TEST(Trail, ClearingForgetsEveryLevel) {
     EXPECT_EQ(t.topLevel(), 0u);
     t.startLevel();
     EXPECT_THROW(t.changeOf(7, 3, 1), std::logic_error);
+}
+
+TEST(QueuedLines, ALineKeepsThePlaceItWasFirstGiven) {
+    QueuedLines q;
+    EXPECT_EQ(q.placeOf(500, 0), 0u);
+    EXPECT_EQ(q.placeOf(7, 1), 1u);
+    EXPECT_EQ(q.placeOf(500, 2), 0u);
+    EXPECT_EQ(q.placeOf(7, 2), 1u);
+    EXPECT_EQ(q.placeOf(0, 2), 2u);
+}
+
+TEST(QueuedLines, ClearingForgetsEveryLine) {
+    QueuedLines q;
+    q.placeOf(500, 0);
+    q.placeOf(7, 1);
+    q.clear();
+    EXPECT_EQ(q.placeOf(7, 0), 0u);
+    EXPECT_EQ(q.placeOf(500, 1), 1u);
+}
+
+// Far more lines than the table first holds, many of them a power of two apart (lines of one column pair
+// lie next to each other, those of one velocity 45 apart), so that it grows several times and its slots
+// collide: every line still finds its own place, before and after a clear().
+TEST(QueuedLines, ManyLinesThroughGrowthAndClearing) {
+    QueuedLines q;
+    for (int round = 0; round < 2; ++round) {
+        for (std::uint32_t i = 0; i < 5000; ++i) ASSERT_EQ(q.placeOf(i * 1024 + 45 * (i % 3), i), i);
+        for (std::uint32_t i = 0; i < 5000; ++i) ASSERT_EQ(q.placeOf(i * 1024 + 45 * (i % 3), 9999), i);
+        q.clear();
+    }
 }
 
 }  // namespace
