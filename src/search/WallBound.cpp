@@ -1,8 +1,10 @@
 #include "search/WallBound.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cstdlib>
+#include <cstring>
 
 #include "search/Axis.h"
 #include "search/CellBits.h"
@@ -11,28 +13,28 @@ namespace trovanka {
 
 namespace {
 
-// `rows` moved by `o` (|o| < 64) towards higher rows for o > 0, `words` words; rows moved out are lost.
-void shiftRows(const std::uint64_t* rows, int o, int words, std::uint64_t* out) {
-    for (int i = 0; i < words; ++i) {
-        if (o > 0) {
-            out[i] = (rows[i] << o) | (i > 0 ? rows[i - 1] >> (64 - o) : 0);
-        } else if (o < 0) {
-            out[i] = (rows[i] >> -o) | (i + 1 < words ? rows[i + 1] << (64 + o) : 0);
-        } else {
-            out[i] = rows[i];
-        }
+// `rows` moved by `o` (|o| < 64) towards higher rows for o > 0, W words; rows moved out are lost.
+template <int W>
+[[gnu::always_inline]] inline void shiftRows(const std::uint64_t* rows, int o, std::uint64_t* out) {
+    if (o > 0) {
+        for (int i = 0; i < W; ++i) out[i] = (rows[i] << o) | (i > 0 ? rows[i - 1] >> (64 - o) : 0);
+    } else if (o < 0) {
+        for (int i = 0; i < W; ++i) out[i] = (rows[i] >> -o) | (i + 1 < W ? rows[i + 1] << (64 + o) : 0);
+    } else {
+        for (int i = 0; i < W; ++i) out[i] = rows[i];
     }
 }
 
 // Every row within `reach` rows of a row of `rows`. First towards higher rows, then towards lower ones: each
 // pass then needs only rows that exist, so that rows lost at the ends of the words cost no result.
-void spreadRows(std::uint64_t* rows, int reach, int words) {
-    std::uint64_t moved[4];
+template <int W>
+[[gnu::always_inline]] inline void spreadRows(std::uint64_t* rows, int reach) {
+    std::uint64_t moved[W];
     for (const int direction : {1, -1}) {
         for (int done = 0; done < reach;) {
             const int step = std::min(done + 1, reach - done);
-            shiftRows(rows, direction * step, words, moved);
-            for (int i = 0; i < words; ++i) rows[i] |= moved[i];
+            shiftRows<W>(rows, direction * step, moved);
+            for (int i = 0; i < W; ++i) rows[i] |= moved[i];
             done += step;
         }
     }
@@ -116,7 +118,22 @@ WallBound::WallBound(const Pole& pole, ExactAxis axis, int exactSpeed, int freeS
         complete_ = true;
         return;
     }
-    if (!counted_.empty()) closeOverFreeMoves();
+    if (!counted_.empty()) {
+        switch (words_) {
+            case 1:
+                closeOverFreeMoves<1>();
+                break;
+            case 2:
+                closeOverFreeMoves<2>();
+                break;
+            case 3:
+                closeOverFreeMoves<3>();
+                break;
+            default:
+                closeOverFreeMoves<4>();
+                break;
+        }
+    }
 }
 
 std::uint32_t WallBound::fromRest(int column, int row) {
@@ -135,16 +152,34 @@ std::uint32_t WallBound::fromRest(int column, int row) {
 }
 
 std::vector<std::uint8_t> WallBound::saturatedMoves() {
+    // Per eight bits, the eight bytes (in memory order) that are 0xFF where a bit is set.
+    static const std::array<std::uint64_t, 256> byteMasks = [] {
+        std::array<std::uint64_t, 256> masks{};
+        for (unsigned bits = 0; bits < 256; ++bits) {
+            std::uint8_t bytes[8];
+            for (int i = 0; i < 8; ++i) bytes[i] = (bits >> i) & 1 ? 0xFF : 0;
+            std::memcpy(&masks[bits], bytes, 8);
+        }
+        return masks;
+    }();
     while (nextLayer()) {
     }
     std::vector<std::uint8_t> moves(reached_.size() * 64, 255);
     for (std::size_t layer = 0; layer < layerStarts_.size(); ++layer) {
         const std::size_t end = layer + 1 < layerStarts_.size() ? layerStarts_[layer + 1] : changes_.size();
         const std::uint8_t value = std::uint8_t(std::min<std::size_t>(layer, 254));
+        const std::uint64_t values = 0x0101010101010101u * value;
         for (std::size_t i = layerStarts_[layer]; i < end; ++i) {
-            const std::size_t base = std::size_t(changes_[i].word) * 64;
-            for (std::uint64_t bits = changes_[i].bits; bits != 0; bits &= bits - 1) {
-                moves[base + std::size_t(__builtin_ctzll(bits))] = value;
+            std::uint8_t* base = &moves[std::size_t(changes_[i].word) * 64];
+            // Eight rows at a time: the bytes of the rows whose bits are set take the value.
+            for (int b = 0; b < 8; ++b) {
+                const unsigned eight = unsigned(changes_[i].bits >> (8 * b)) & 0xFF;
+                if (eight == 0) continue;
+                std::uint64_t bytes;
+                std::memcpy(&bytes, base + 8 * b, 8);
+                const std::uint64_t mask = byteMasks[eight];
+                bytes = (bytes & ~mask) | (values & mask);
+                std::memcpy(base + 8 * b, &bytes, 8);
             }
         }
     }
@@ -166,15 +201,15 @@ void WallBound::setLimit(std::uint32_t limit) {
     applied_ = target;
 }
 
-void WallBound::touch(std::size_t target, const std::uint64_t* rows) {
+template <int W>
+[[gnu::always_inline]] inline void WallBound::touch(std::size_t target, const std::uint64_t* rows) {
     // Only rows the slot may still gain: most moves land where every bound is known already.
     if (done_[target]) return;
-    const std::size_t w = std::size_t(words_);
-    const std::uint64_t* open = &open_[target * w];
-    const std::uint64_t* reached = &reached_[target * w];
-    std::uint64_t fresh[4];
+    const std::uint64_t* open = &open_[target * W];
+    const std::uint64_t* reached = &reached_[target * W];
+    std::uint64_t fresh[W];
     std::uint64_t any = 0;
-    for (std::size_t k = 0; k < w; ++k) {
+    for (int k = 0; k < W; ++k) {
         fresh[k] = rows[k] & open[k] & ~reached[k];
         any |= fresh[k];
     }
@@ -183,105 +218,132 @@ void WallBound::touch(std::size_t target, const std::uint64_t* rows) {
         isPending_[target] = 1;
         pendingSlots_.push_back(target);
     }
-    std::uint64_t* into = &pending_[target * w];
-    for (std::size_t k = 0; k < w; ++k) into[k] |= fresh[k];
+    std::uint64_t* into = &pending_[target * W];
+    for (int k = 0; k < W; ++k) into[k] |= fresh[k];
 }
 
 // Columns exact: the states (x, y, v) from which one move lands on a state of the latest layer at
 // (x + v', y', v'): |v - v'| <= 1 and |y - y'| <= freeSpeed_.
+template <int W>
 void WallBound::predecessorsByColumns(std::size_t changed, const std::vector<std::uint64_t>& source) {
     const int landed = int(changed / std::size_t(columns_)) - exactSpeed_;
     const int x = int(changed % std::size_t(columns_)) - landed;
     if (x < 0 || x >= columns_) return;
-    std::uint64_t rows[4];
-    std::copy_n(&source[changed * std::size_t(words_)], words_, rows);
-    spreadRows(rows, freeSpeed_, words_);
+    std::uint64_t rows[W];
+    std::copy_n(&source[changed * W], W, rows);
+    spreadRows<W>(rows, freeSpeed_);
     for (int v = std::max(landed - 1, -exactSpeed_); v <= std::min(landed + 1, exactSpeed_); ++v) {
-        touch(slot(v, std::size_t(x)), rows);
+        touch<W>(slot(v, std::size_t(x)), rows);
     }
 }
 
 // Rows exact: the states (x, y, v) from which one move lands on a state of the latest layer at
 // (x', y + v', v'), |v - v'| <= 1 and |x - x'| <= freeSpeed_, for the latest layer's columns from .. to at
 // velocity `landed`.
+template <int W>
 void WallBound::predecessorsByRows(int landed, std::size_t from, std::size_t to,
                                    const std::vector<std::uint64_t>& source) {
     const std::size_t reach = std::size_t(freeSpeed_);
     const std::size_t lo = from >= reach ? from - reach : 0;
     const std::size_t hi = std::min(to + reach, std::size_t(columns_) - 1);
     const std::size_t n = hi - lo + 1;
-    const std::size_t w = std::size_t(words_);
     // Every column within `reach` of one that holds rows, by blocks of 2 reach + 1 columns: the window of a
     // column covers the end of one block and the start of the next, so the rows from its first column to
     // that block's end and from the next block's start to its last column give it. `reach` columns of
     // nothing on either side keep every window whole.
     const std::size_t block = 2 * reach + 1;
     const std::size_t padded = n + 2 * reach;
-    scratch_.assign(2 * padded * w, 0);
+    if (scratch_.size() < 2 * padded * W) scratch_.resize(2 * padded * W);
     std::uint64_t* upTo = scratch_.data();
-    std::uint64_t* fromOn = scratch_.data() + padded * w;
+    std::uint64_t* fromOn = scratch_.data() + padded * W;
+    // Columns lo .. hi sit at lo + reach .. hi + reach; all of them but from .. to hold nothing.
+    const std::size_t first = from - lo + reach;
+    const std::size_t last = to - lo + reach;
+    std::fill(upTo, upTo + first * W, std::uint64_t(0));
+    std::fill(fromOn, fromOn + first * W, std::uint64_t(0));
+    std::fill(upTo + (last + 1) * W, upTo + padded * W, std::uint64_t(0));
+    std::fill(fromOn + (last + 1) * W, fromOn + padded * W, std::uint64_t(0));
     for (std::size_t x = from; x <= to; ++x) {
-        std::copy_n(&source[slot(landed, x) * w], w, &upTo[(x - lo + reach) * w]);
-        std::copy_n(&source[slot(landed, x) * w], w, &fromOn[(x - lo + reach) * w]);
+        std::copy_n(&source[slot(landed, x) * W], W, &upTo[(x - lo + reach) * W]);
+        std::copy_n(&source[slot(landed, x) * W], W, &fromOn[(x - lo + reach) * W]);
     }
-    for (std::size_t i = 1; i < padded; ++i) {
-        if (i % block == 0) continue;
-        for (std::size_t k = 0; k < w; ++k) upTo[i * w + k] |= upTo[(i - 1) * w + k];
+    // Block by block, without a division per column.
+    for (std::size_t start = 0; start < padded; start += block) {
+        const std::size_t end = std::min(start + block, padded);
+        for (std::size_t i = start + 1; i < end; ++i) {
+            for (int k = 0; k < W; ++k) upTo[i * W + k] |= upTo[(i - 1) * W + k];
+        }
+        for (std::size_t i = end - 1; i-- > start;) {
+            for (int k = 0; k < W; ++k) fromOn[i * W + k] |= fromOn[(i + 1) * W + k];
+        }
     }
-    for (std::size_t i = padded - 1; i-- > 0;) {
-        if ((i + 1) % block == 0) continue;
-        for (std::size_t k = 0; k < w; ++k) fromOn[i * w + k] |= fromOn[(i + 1) * w + k];
-    }
-    std::uint64_t rows[4];
+    std::uint64_t rows[W];
     const int slowest = std::max(landed - 1, -exactSpeed_);
     const int fastest = std::min(landed + 1, exactSpeed_);
     for (std::size_t i = 0; i < n; ++i) {
         bool allDone = true;
         for (int v = slowest; v <= fastest; ++v) allDone = allDone && done_[slot(v, lo + i)];
         if (allDone) continue;
-        std::uint64_t window[4];
+        std::uint64_t window[W];
         std::uint64_t any = 0;
-        for (std::size_t k = 0; k < w; ++k) {
-            window[k] = fromOn[i * w + k] | upTo[(i + 2 * reach) * w + k];
+        for (int k = 0; k < W; ++k) {
+            window[k] = fromOn[i * W + k] | upTo[(i + 2 * reach) * W + k];
             any |= window[k];
         }
         if (any == 0) continue;
-        shiftRows(window, -landed, words_, rows);
+        shiftRows<W>(window, -landed, rows);
         for (int v = slowest; v <= fastest; ++v) {
-            touch(slot(v, lo + i), rows);
+            touch<W>(slot(v, lo + i), rows);
         }
     }
 }
 
+void WallBound::sortSlots(std::vector<std::size_t>& slots) {
+    // Through a bit per slot: the slots of a layer are many, and a sort of them cost more than the layer's
+    // other work.
+    if (slotBits_.empty()) slotBits_.resize((isPending_.size() + 63) / 64);
+    for (const std::size_t s : slots) slotBits_[s / 64] |= std::uint64_t(1) << (s % 64);
+    slots.clear();
+    for (std::size_t i = 0; i < slotBits_.size(); ++i) {
+        for (std::uint64_t bits = slotBits_[i]; bits != 0; bits &= bits - 1)
+            slots.push_back(i * 64 + std::size_t(__builtin_ctzll(bits)));
+        slotBits_[i] = 0;
+    }
+}
+
+template <int W>
 void WallBound::predecessorsOf(std::vector<std::size_t>& slots, const std::vector<std::uint64_t>& source) {
     if (axis_ == ExactAxis::Columns) {
-        for (const std::size_t s : slots) predecessorsByColumns(s, source);
+        for (const std::size_t s : slots) predecessorsByColumns<W>(s, source);
         return;
     }
     // By velocity, each with the span of columns its changes cover; columns further apart than a window
     // share no work.
-    std::sort(slots.begin(), slots.end());
+    sortSlots(slots);
+    const std::size_t columns = std::size_t(columns_);
     for (std::size_t i = 0; i < slots.size();) {
-        const std::size_t velocity = slots[i] / std::size_t(columns_);
+        const std::size_t velocity = slots[i] / columns;
+        // The slots of this velocity end before the first slot of the next.
+        const std::size_t velocityEnd = (velocity + 1) * columns;
         std::size_t j = i;
-        while (j + 1 < slots.size() && slots[j + 1] / std::size_t(columns_) == velocity &&
+        while (j + 1 < slots.size() && slots[j + 1] < velocityEnd &&
                slots[j + 1] - slots[j] <= 2 * std::size_t(freeSpeed_) + 1)
             ++j;
-        predecessorsByRows(int(velocity) - exactSpeed_, slots[i] % std::size_t(columns_),
-                           slots[j] % std::size_t(columns_), source);
+        predecessorsByRows<W>(int(velocity) - exactSpeed_, slots[i] - velocity * columns,
+                              slots[j] - velocity * columns, source);
         i = j + 1;
     }
 }
 
+template <int W>
 bool WallBound::takePending(std::vector<std::size_t>& slots) {
-    const std::size_t w = std::size_t(words_);
     slots.clear();
     for (const std::size_t s : pendingSlots_) {
         isPending_[s] = 0;
         bool any = false;
         std::uint64_t missing = 0;
-        for (std::size_t k = 0; k < w; ++k) {
-            const std::size_t at = s * w + k;
+        for (int k = 0; k < W; ++k) {
+            const std::size_t at = s * W + std::size_t(k);
             const std::uint64_t fresh = pending_[at];
             pending_[at] = 0;
             reached_[at] |= fresh;
@@ -299,31 +361,31 @@ bool WallBound::takePending(std::vector<std::size_t>& slots) {
     return !slots.empty();
 }
 
+template <int W>
 void WallBound::maskLatest(const std::vector<std::size_t>& slots, bool counted,
                            std::vector<std::uint64_t>& source) {
-    const std::size_t w = std::size_t(words_);
     for (const std::size_t s : slots) {
-        const std::uint64_t* cells = &counted_[s % std::size_t(columns_) * w];
-        for (std::size_t k = 0; k < w; ++k) {
-            source[s * w + k] = latest_[s * w + k] & (counted ? cells[k] : ~cells[k]);
+        const std::uint64_t* cells = &counted_[s % std::size_t(columns_) * W];
+        for (int k = 0; k < W; ++k) {
+            source[s * W + k] = latest_[s * W + k] & (counted ? cells[k] : ~cells[k]);
         }
     }
 }
 
 // A free move adds no move, so the states from which one lands on the latest layer join it: first those of
 // the whole layer, then those of what each step adds, until a step adds nothing.
+template <int W>
 void WallBound::closeOverFreeMoves() {
-    const std::size_t w = std::size_t(words_);
     fresh_.assign(changedSlots_.begin(), changedSlots_.end());
-    maskLatest(fresh_, false, source_);
+    maskLatest<W>(fresh_, false, source_);
     for (;;) {
-        predecessorsOf(fresh_, source_);
-        for (const std::size_t s : fresh_) std::fill_n(&source_[s * w], w, 0);
+        predecessorsOf<W>(fresh_, source_);
+        for (const std::size_t s : fresh_) std::fill_n(&source_[s * W], W, 0);
         // takePending() leaves each slot's new rows in source_; only their free landings lead on.
-        if (!takePending(added_)) return;
+        if (!takePending<W>(added_)) return;
         for (const std::size_t s : added_) {
-            const std::uint64_t* cells = &counted_[s % std::size_t(columns_) * w];
-            for (std::size_t k = 0; k < w; ++k) source_[s * w + k] &= ~cells[k];
+            const std::uint64_t* cells = &counted_[s % std::size_t(columns_) * W];
+            for (int k = 0; k < W; ++k) source_[s * W + k] &= ~cells[k];
             if (!inLayer_[s]) {
                 inLayer_[s] = 1;
                 changedSlots_.push_back(s);
@@ -335,30 +397,43 @@ void WallBound::closeOverFreeMoves() {
 
 bool WallBound::nextLayer() {
     if (complete_) return false;
-    const std::size_t w = std::size_t(words_);
+    switch (words_) {
+        case 1:
+            return nextLayerOf<1>();
+        case 2:
+            return nextLayerOf<2>();
+        case 3:
+            return nextLayerOf<3>();
+        default:
+            return nextLayerOf<4>();
+    }
+}
+
+template <int W>
+bool WallBound::nextLayerOf() {
     if (counted_.empty()) {
-        predecessorsOf(changedSlots_, latest_);
+        predecessorsOf<W>(changedSlots_, latest_);
     } else {
         // Only the landings that count lead to the next layer; the free ones led into this one.
-        maskLatest(changedSlots_, true, source_);
-        predecessorsOf(changedSlots_, source_);
-        for (const std::size_t s : changedSlots_) std::fill_n(&source_[s * w], w, 0);
+        maskLatest<W>(changedSlots_, true, source_);
+        predecessorsOf<W>(changedSlots_, source_);
+        for (const std::size_t s : changedSlots_) std::fill_n(&source_[s * W], W, 0);
     }
     for (const std::size_t s : changedSlots_) {
-        std::fill_n(&latest_[s * w], w, 0);
+        std::fill_n(&latest_[s * W], W, 0);
         inLayer_[s] = 0;
     }
     const std::size_t layerStart = changes_.size();
-    if (!takePending(changedSlots_)) {
+    if (!takePending<W>(changedSlots_)) {
         complete_ = true;
         return false;
     }
     for (const std::size_t s : changedSlots_) inLayer_[s] = 1;
     if (!source_.empty()) {
-        for (const std::size_t s : changedSlots_) std::fill_n(&source_[s * w], w, 0);
+        for (const std::size_t s : changedSlots_) std::fill_n(&source_[s * W], W, 0);
     }
     layerStarts_.push_back(layerStart);
-    if (!counted_.empty()) closeOverFreeMoves();
+    if (!counted_.empty()) closeOverFreeMoves<W>();
     return true;
 }
 

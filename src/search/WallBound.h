@@ -69,19 +69,31 @@ class WallBound {
     }
     // Computes the states with the next number of moves; false when there are none, all bounds known.
     bool nextLayer();
+    // The work of the layers, for W words of rows, so that each loop over the words is unrolled.
+    template <int W>
+    bool nextLayerOf();
     // Adds to the latest layer the states whose free moves reach it, until there are no more.
+    template <int W>
     void closeOverFreeMoves();
     // Marks pending the predecessors of the rows `source` holds in the slots `slots`.
+    // `slots`, each once, in ascending order.
+    void sortSlots(std::vector<std::size_t>& slots);
+    template <int W>
     void predecessorsOf(std::vector<std::size_t>& slots, const std::vector<std::uint64_t>& source);
+    template <int W>
     void predecessorsByColumns(std::size_t changed, const std::vector<std::uint64_t>& source);
+    template <int W>
     void predecessorsByRows(int velocity, std::size_t from, std::size_t to,
                             const std::vector<std::uint64_t>& source);
     // Moves the pending rows into reached_ and the latest layer (and into source_, where there is one),
     // with their slots in `slots`; false when there were none.
+    template <int W>
     bool takePending(std::vector<std::size_t>& slots);
     // `source` in the slots `slots` becomes the rows of latest_ there where a landing counts (`counted`)
     // or where it is free.
+    template <int W>
     void maskLatest(const std::vector<std::size_t>& slots, bool counted, std::vector<std::uint64_t>& source);
+    template <int W>
     void touch(std::size_t target, const std::uint64_t* rows);
 
     ExactAxis axis_;
@@ -102,6 +114,7 @@ class WallBound {
     std::vector<char> isPending_;
     std::vector<char> done_;  // per slot: every open row has its bound
     std::vector<std::uint64_t> scratch_;
+    std::vector<std::uint64_t> slotBits_;  // a bit per slot, zero between uses
     // Per column: the rows where a landing counts as a move; empty when every landing does.
     std::vector<std::uint64_t> counted_;
     std::vector<std::uint64_t> source_;  // per slot: the rows whose predecessors are being found
