@@ -111,10 +111,6 @@ class BidirectionalSearch {
                 // The bounds along the axes alone have cost enough: from now on the walls bound as well.
                 addWallBounds();
                 if (everyBound_) addSplitBound(0);
-                // Even where the next round has no limit, it starts on small pages: where the bounds are
-                // close it is short (14 000 states on mapa-klikata.txt), and on huge pages it would fault in
-                // every one of them; on the rooms map it gains nothing there.
-                lines_.clear();
                 // Where they raise the start's bound but little above the limits reached already (rooms
                 // joined by doors), they drop too little to pay for their masks on every move: the search
                 // goes on as it was, the start's bound raised.
@@ -125,6 +121,16 @@ class BidirectionalSearch {
                     limit = std::max(limit, startBound_);
                 } else {
                     limit = startBound_;
+                }
+                // A round with the new bounds starts on small pages: where they are close it is short (14 000
+                // states on mapa-klikata.txt), and on huge pages it would fault in every one of them. A round
+                // that goes on without a limit and without them runs at least as long as the one the budget
+                // just ended, as many states as the map has cells, and then huge pages fault far less (the
+                // rooms map: 97 ms on small pages, 88 on huge ones).
+                if (limit == kUnlimited && !columnBound_) {
+                    lines_.clearOnHugePages();
+                } else {
+                    lines_.clear();
                 }
                 continue;
             }
