@@ -193,19 +193,17 @@ class BidirectionalSearch {
         const int columnSpeed = largestSpeed(axisX_);
         const int x = axisX_.position(std::int32_t(startX_));
         const int y = startRow_ + 1;
-        std::uint32_t byColumns = 0;
-        std::uint32_t byRows = 0;
         // The two are independent, and their layers up to the start's bound are the bulk of their work.
         bothAtOnce(
             [&] {
                 rowBound_.emplace(pole_, WallBound::ExactAxis::Rows, vmax_, columnSpeed);
-                byRows = rowBound_->fromRest(x, y);
+                startByRows_ = rowBound_->fromRest(x, y);
             },
             [&] {
                 columnBound_.emplace(pole_, WallBound::ExactAxis::Columns, columnSpeed, vmax_);
-                byColumns = columnBound_->fromRest(x, y);
+                startByColumns_ = columnBound_->fromRest(x, y);
             });
-        startBound_ = std::max({startBound_, byColumns, byRows});
+        startBound_ = std::max({startBound_, startByColumns_, startByRows_});
     }
 
     // Computes the bound that splits the cells between the columns and the rows, where the track has legs
@@ -215,7 +213,7 @@ class BidirectionalSearch {
         splitTried_ = true;
         const int x = axisX_.position(std::int32_t(startX_));
         const int y = startRow_ + 1;
-        const bool columnsStronger = columnBound_->fromRest(x, y) >= rowBound_->fromRest(x, y);
+        const bool columnsStronger = startByColumns_ >= startByRows_;
         const CellSplit split = splitCells(pole_, columnsStronger);
         const std::size_t legs = columnsStronger ? split.rowCells : split.columnCells;
         if (!everyBound_ && 10 * legs < split.columnCells + split.rowCells) return false;
@@ -331,8 +329,6 @@ class BidirectionalSearch {
     // queued. The level just expanded keeps its memory for the one after.
     void collect(Level<W>& level) {
         std::swap(level, collecting_);
-        collecting_.lines.clear();
-        queued_.clear();
         level.states = 0;
         for (const LevelLine<W>& l : level.lines) level.states += countBits(l.rows);
         visited_ += level.states;
@@ -501,6 +497,9 @@ class BidirectionalSearch {
     int startRow_ = 0;
     std::uint32_t startVelocity_ = 0;
     std::uint32_t startBound_ = 0;
+    // The start's bounds by the bounds that see the walls, once they are made.
+    std::uint32_t startByColumns_ = 0;
+    std::uint32_t startByRows_ = 0;
     // What the current round dropped.
     bool prunedForward_ = false;
     bool prunedBackward_ = false;
