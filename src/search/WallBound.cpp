@@ -5,6 +5,7 @@
 #include <cassert>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 #include "search/Axis.h"
 #include "search/CellBits.h"
@@ -37,6 +38,22 @@ template <int W>
             for (int i = 0; i < W; ++i) rows[i] |= moved[i];
             done += step;
         }
+    }
+}
+
+// `work` called with the number of words of a column, 1 to 4, as a std::integral_constant, so that the
+// loops over the words unroll; what it returns.
+template <class Work>
+decltype(auto) withWords(int words, Work&& work) {
+    switch (words) {
+        case 1:
+            return work(std::integral_constant<int, 1>{});
+        case 2:
+            return work(std::integral_constant<int, 2>{});
+        case 3:
+            return work(std::integral_constant<int, 3>{});
+        default:
+            return work(std::integral_constant<int, 4>{});
     }
 }
 
@@ -118,22 +135,7 @@ WallBound::WallBound(const Pole& pole, ExactAxis axis, int exactSpeed, int freeS
         complete_ = true;
         return;
     }
-    if (!counted_.empty()) {
-        switch (words_) {
-            case 1:
-                closeOverFreeMoves<1>();
-                break;
-            case 2:
-                closeOverFreeMoves<2>();
-                break;
-            case 3:
-                closeOverFreeMoves<3>();
-                break;
-            default:
-                closeOverFreeMoves<4>();
-                break;
-        }
-    }
+    if (!counted_.empty()) withWords(words_, [&](auto w) { closeOverFreeMoves<decltype(w)::value>(); });
 }
 
 std::uint32_t WallBound::fromRest(int column, int row) {
@@ -397,16 +399,7 @@ void WallBound::closeOverFreeMoves() {
 
 bool WallBound::nextLayer() {
     if (complete_) return false;
-    switch (words_) {
-        case 1:
-            return nextLayerOf<1>();
-        case 2:
-            return nextLayerOf<2>();
-        case 3:
-            return nextLayerOf<3>();
-        default:
-            return nextLayerOf<4>();
-    }
+    return withWords(words_, [&](auto w) { return nextLayerOf<decltype(w)::value>(); });
 }
 
 template <int W>
