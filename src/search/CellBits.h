@@ -17,6 +17,15 @@ struct CellBits {
     std::size_t openCount = 0;         // how many cells are not "X"
 };
 
+// Up to 64 cells of a column, bit i for cell i.
+struct ColumnWord {
+    std::uint64_t open;   // not "X"
+    std::uint64_t goals;  // "C"
+};
+
+// The bits of the `count` (1 to 64) cells from `cells`.
+ColumnWord columnWord(const std::uint8_t* cells, std::size_t count);
+
 // The cells of `pole`, read column by column as they lie in memory.
 CellBits cellBits(const Pole& pole);
 

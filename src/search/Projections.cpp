@@ -3,7 +3,49 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "search/CellBits.h"
+
 namespace trovanka::detail {
+
+namespace {
+
+// A set of bits, enough words for `bits` of them.
+using Bits = std::vector<std::uint64_t>;
+
+// ORs the `words` words of `from` into `to`, bit i of `from` becoming bit `at` + i.
+void orShifted(Bits& to, const std::uint64_t* from, std::size_t words, std::size_t at) {
+    const std::size_t word = at / 64;
+    const unsigned shift = unsigned(at % 64);
+    for (std::size_t i = 0; i < words; ++i) {
+        to[word + i] |= from[i] << shift;
+        if (shift != 0) to[word + i + 1] |= from[i] >> (64 - shift);
+    }
+}
+
+// The first `count` bits of `bits`, reversed: bit i becomes bit count - 1 - i.
+void reverseBits(const std::uint64_t* bits, std::size_t words, std::size_t count, std::uint64_t* reversed) {
+    auto reverseWord = [](std::uint64_t v) {
+        v = ((v >> 1) & 0x5555555555555555u) | ((v & 0x5555555555555555u) << 1);
+        v = ((v >> 2) & 0x3333333333333333u) | ((v & 0x3333333333333333u) << 2);
+        v = ((v >> 4) & 0x0F0F0F0F0F0F0F0Fu) | ((v & 0x0F0F0F0F0F0F0F0Fu) << 4);
+        return __builtin_bswap64(v);
+    };
+    // Reversing all words * 64 bits puts bit i at words * 64 - 1 - i; the spare bits then drop off the low
+    // end.
+    const unsigned spare = unsigned(words * 64 - count);
+    for (std::size_t i = 0; i < words; ++i) {
+        const std::uint64_t low = reverseWord(bits[words - 1 - i]);
+        const std::uint64_t high = i + 1 < words ? reverseWord(bits[words - 2 - i]) : 0;
+        reversed[i] = spare == 0 ? low : (low >> spare) | (high << (64 - spare));
+    }
+}
+
+void toChars(const Bits& bits, std::vector<char>& to, std::size_t from) {
+    for (std::size_t i = from; i < to.size(); ++i)
+        to[i] = char((bits[(i - from) / 64] >> ((i - from) % 64)) & 1);
+}
+
+}  // namespace
 
 Projections::Projections(const Pole& pole)
     : openColumns(std::size_t(pole.sirka()) + 1),
@@ -14,40 +56,46 @@ Projections::Projections(const Pole& pole)
       goalSums(openSums.size()),
       openDifferences(openSums.size()),
       goalDifferences(openSums.size()) {
-    // Column by column, as the cells lie in memory: first what each row of the column holds, then simple
-    // loops that OR it into the rows and the diagonals, which vectorize; no cell needs a branch or a
-    // division.
+    // Column by column, as the cells lie in memory, each column's rows as bits: they are ORed into the rows
+    // as they stand, into the sums x + y shifted by x, and into the differences x + (vyska - 1 - y), which
+    // fall as y rises, reversed and shifted by x.
     const std::size_t vyska = std::size_t(pole.vyska());
+    const std::size_t words = (vyska + 63) / 64;
+    const std::size_t diagonalWords = (openSums.size() + 63) / 64 + 1;
+    Bits rowsOpen(words), rowsGoal(words);
+    Bits sumsOpen(diagonalWords), sumsGoal(diagonalWords);
+    Bits differencesOpen(diagonalWords), differencesGoal(diagonalWords);
+    Bits open(words), goal(words), reversed(words);
     const std::uint8_t* column = pole.cells().data();
-    std::vector<char> open(vyska);
-    std::vector<char> goal(vyska);
-    auto addTo = [vyska](char* to, const std::vector<char>& from) {
-        for (std::size_t y = 0; y < vyska; ++y) to[y] |= from[y];
-    };
-    // The differences x + (vyska - 1 - y) fall as y rises: the column's rows from the last.
-    auto addReversedTo = [vyska](char* to, const std::vector<char>& from) {
-        for (std::size_t y = 0; y < vyska; ++y) to[y] |= from[vyska - 1 - y];
-    };
     for (std::size_t x = 0; x < std::size_t(pole.sirka()); ++x, column += vyska) {
-        char anyOpen = 0;
-        char anyGoal = 0;
-        for (std::size_t y = 0; y < vyska; ++y) {
-            open[y] = column[y] != kOffPath;
-            goal[y] = column[y] == kGoal;
-            anyOpen |= open[y];
-            anyGoal |= goal[y];
+        std::uint64_t anyOpen = 0;
+        std::uint64_t anyGoal = 0;
+        for (std::size_t k = 0; k < words; ++k) {
+            const ColumnWord word = columnWord(column + k * 64, std::min<std::size_t>(64, vyska - k * 64));
+            open[k] = word.open;
+            goal[k] = word.goals;
+            anyOpen |= word.open;
+            anyGoal |= word.goals;
         }
-        openColumns[x + 1] = anyOpen;
-        goalColumns[x + 1] = anyGoal;
-        if (!anyOpen) continue;
-        addTo(openRows.data() + 1, open);
-        addTo(openSums.data() + x, open);
-        addReversedTo(openDifferences.data() + x, open);
-        if (!anyGoal) continue;
-        addTo(goalRows.data() + 1, goal);
-        addTo(goalSums.data() + x, goal);
-        addReversedTo(goalDifferences.data() + x, goal);
+        openColumns[x + 1] = anyOpen != 0;
+        goalColumns[x + 1] = anyGoal != 0;
+        if (anyOpen == 0) continue;
+        for (std::size_t k = 0; k < words; ++k) rowsOpen[k] |= open[k];
+        orShifted(sumsOpen, open.data(), words, x);
+        reverseBits(open.data(), words, vyska, reversed.data());
+        orShifted(differencesOpen, reversed.data(), words, x);
+        if (anyGoal == 0) continue;
+        for (std::size_t k = 0; k < words; ++k) rowsGoal[k] |= goal[k];
+        orShifted(sumsGoal, goal.data(), words, x);
+        reverseBits(goal.data(), words, vyska, reversed.data());
+        orShifted(differencesGoal, reversed.data(), words, x);
     }
+    toChars(rowsOpen, openRows, 1);
+    toChars(rowsGoal, goalRows, 1);
+    toChars(sumsOpen, openSums, 0);
+    toChars(sumsGoal, goalSums, 0);
+    toChars(differencesOpen, openDifferences, 0);
+    toChars(differencesGoal, goalDifferences, 0);
 }
 
 }  // namespace trovanka::detail

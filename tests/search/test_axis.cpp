@@ -108,6 +108,11 @@ TEST(Axis, LongLinesCrossWords) {
     far[149] = 1;
     // Velocity 2k after k moves: position k(k+1), 132 after 11 moves, 156 after 12.
     EXPECT_EQ(movesAlongDiagonal(diagonal, far, 0, 40), 12u);
+    // Capped at 10: 30 after five moves, then 10 a move; 199 needs 17 more (the last at 9).
+    std::vector<char> longer(200, 1);
+    std::vector<char> end(200, 0);
+    end[199] = 1;
+    EXPECT_EQ(movesAlongDiagonal(longer, end, 0, 10), 22u);
 }
 
 }  // namespace

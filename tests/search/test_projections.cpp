@@ -2,6 +2,8 @@
 // x - y run from the bottom left corner.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "TestMap.h"
@@ -50,6 +52,34 @@ TEST(Projections, AColumnOfWallsAndAMapWithoutOpenCells) {
     EXPECT_EQ(none.openRows, (std::vector<char>{0, 0, 0}));
     EXPECT_EQ(none.openSums, (std::vector<char>{0, 0, 0}));
     EXPECT_EQ(none.openDifferences, (std::vector<char>{0, 0, 0}));
+}
+
+// A map of 130 rows: each column's rows take three words, so the rows and the diagonals cross from word to
+// word, and the differences count the rows from the last.
+TEST(Projections, AMapHigherThanAWord) {
+    std::vector<std::string> rows(130, "XXX");
+    rows[0][0] = '.';    // (1, 1)
+    rows[69][1] = 'C';   // (2, 70)
+    rows[129][2] = '.';  // (3, 130)
+    const detail::Projections p(test::gridFromRows(std::vector<std::string_view>(rows.begin(), rows.end())));
+    auto setAt = [](const std::vector<char>& line) {
+        std::vector<std::size_t> at;
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            if (line[i]) at.push_back(i);
+        }
+        return at;
+    };
+    using At = std::vector<std::size_t>;
+    EXPECT_EQ(setAt(p.openColumns), (At{1, 2, 3}));
+    EXPECT_EQ(setAt(p.openRows), (At{1, 70, 130}));
+    EXPECT_EQ(setAt(p.goalRows), (At{70}));
+    // x + y - 2: 0, 70, 131 of 132 diagonals.
+    ASSERT_EQ(p.openSums.size(), 132u);
+    EXPECT_EQ(setAt(p.openSums), (At{0, 70, 131}));
+    EXPECT_EQ(setAt(p.goalSums), (At{70}));
+    // x - 1 + 130 - y: 129, 61, 2.
+    EXPECT_EQ(setAt(p.openDifferences), (At{2, 61, 129}));
+    EXPECT_EQ(setAt(p.goalDifferences), (At{61}));
 }
 
 }  // namespace
