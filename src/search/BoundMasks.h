@@ -21,9 +21,9 @@ struct RowPair {
 
 // The pairs of the row axis `axisY`, their velocities numbered from 0 for -vmax.
 inline std::vector<RowPair> rowPairs(const Axis& axisY, int vmax) {
-    std::vector<RowPair> pairs;
+    std::vector<RowPair> pairs(std::size_t(axisY.count()));
     for (std::int32_t i = 0; i < axisY.count(); ++i) {
-        pairs.push_back({axisY.position(i) - 1, std::uint32_t(axisY.velocity(i) + vmax)});
+        pairs[std::size_t(i)] = {axisY.position(i) - 1, std::uint32_t(axisY.velocity(i) + vmax)};
     }
     return pairs;
 }
@@ -38,10 +38,13 @@ class BoundMasks {
                std::uint32_t velocities)
         : pairs_(pairs), masks_(velocities), finite_(velocities) {
         // By rising bound, counting the pairs of each bound first.
-        std::vector<std::uint32_t> byBound;
+        std::uint32_t largest = 0;
+        for (const std::uint32_t b : bounds) {
+            if (b < kUnreachable) largest = std::max(largest, b);
+        }
+        std::vector<std::uint32_t> byBound(std::size_t(largest) + 1);
         for (std::size_t i = 0; i < bounds.size(); ++i) {
             if (bounds[i] >= kUnreachable) continue;
-            if (bounds[i] >= byBound.size()) byBound.resize(bounds[i] + 1);
             ++byBound[bounds[i]];
             setBit(finite_[pairs[i].velocity], pairs[i].row);
         }
