@@ -94,7 +94,8 @@ void shiftBits(const std::uint64_t* in, std::size_t words, int by, std::uint64_t
 // branch; every edge writes the queue's next place, which only a newly reached pair takes. That entry is
 // dropped at the end.
 void flood(std::vector<std::uint32_t>& moves, std::vector<std::int32_t> queue, const std::int32_t* edges,
-           const std::vector<int>& position, const std::vector<char>& open) {
+           const std::vector<int>& position, const std::vector<char>& open,
+           std::vector<std::int32_t>* byMoves) {
     const std::size_t count = moves.size() - 1;
     std::vector<char> openPair(count + 1, 0);
     for (std::size_t i = 0; i < count; ++i) openPair[i] = open[std::size_t(position[i])];
@@ -113,11 +114,17 @@ void flood(std::vector<std::uint32_t>& moves, std::vector<std::int32_t> queue, c
         }
     }
     moves.resize(count);
+    if (byMoves) {
+        // The queue holds every pair reached, level after level.
+        queue.resize(tail);
+        *byMoves = std::move(queue);
+    }
 }
 
 }  // namespace
 
-std::vector<std::uint32_t> Axis::movesTo(const std::vector<char>& goal, const std::vector<char>& open) const {
+std::vector<std::uint32_t> Axis::movesTo(const std::vector<char>& goal, const std::vector<char>& open,
+                                         std::vector<std::int32_t>* byMoves) const {
     std::vector<std::uint32_t> moves(position_.size() + 1, kUnreachable);
     std::vector<std::int32_t> queue;
     for (int p = 1; p <= length_; ++p) {
@@ -127,14 +134,15 @@ std::vector<std::uint32_t> Axis::movesTo(const std::vector<char>& goal, const st
             queue.push_back(i);
         }
     }
-    flood(moves, std::move(queue), previous_.data(), position_, open);
+    flood(moves, std::move(queue), previous_.data(), position_, open, byMoves);
     return moves;
 }
 
-std::vector<std::uint32_t> Axis::movesFrom(std::int32_t from, const std::vector<char>& open) const {
+std::vector<std::uint32_t> Axis::movesFrom(std::int32_t from, const std::vector<char>& open,
+                                           std::vector<std::int32_t>* byMoves) const {
     std::vector<std::uint32_t> moves(position_.size() + 1, kUnreachable);
     moves[std::size_t(from)] = 0;
-    flood(moves, {from}, next_.data(), position_, open);
+    flood(moves, {from}, next_.data(), position_, open, byMoves);
     return moves;
 }
 

@@ -36,9 +36,13 @@ class Axis {
 
     // For each pair, the fewest moves along this axis to any position where `goal` is set, landing only on
     // positions where `open` is set (both indexed by position, 1 .. length); kUnreachable where none do.
-    std::vector<std::uint32_t> movesTo(const std::vector<char>& goal, const std::vector<char>& open) const;
-    // For each pair, the fewest moves along this axis from pair `from`, landing only where `open` is set.
-    std::vector<std::uint32_t> movesFrom(std::int32_t from, const std::vector<char>& open) const;
+    // With `byMoves`, also the pairs whose number is finite, by rising number.
+    std::vector<std::uint32_t> movesTo(const std::vector<char>& goal, const std::vector<char>& open,
+                                       std::vector<std::int32_t>* byMoves = nullptr) const;
+    // For each pair, the fewest moves along this axis from pair `from`, landing only where `open` is set;
+    // `byMoves` as for movesTo().
+    std::vector<std::uint32_t> movesFrom(std::int32_t from, const std::vector<char>& open,
+                                         std::vector<std::int32_t>* byMoves = nullptr) const;
 
   private:
     int length_;

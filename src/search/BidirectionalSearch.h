@@ -66,8 +66,8 @@ class BidirectionalSearch {
           axisX_(axisX),
           toGoalX_(axisX.movesTo(projections.goalColumns, projections.openColumns)),
           fromStartX_(axisX.movesFrom(axisX.index(start.x, 0), projections.openColumns)),
-          toGoalY_(axisY.movesTo(projections.goalRows, projections.openRows)),
-          fromStartY_(axisY.movesFrom(axisY.index(start.y, 0), projections.openRows)),
+          toGoalY_(axisY.movesTo(projections.goalRows, projections.openRows, &toGoalOrderY_)),
+          fromStartY_(axisY.movesFrom(axisY.index(start.y, 0), projections.openRows, &fromStartOrderY_)),
           vmax_(largestSpeed(axisY)),
           velocities_(std::uint32_t(2 * vmax_ + 1)),
           lines_(lineCount(axisX, velocities_)),
@@ -75,8 +75,10 @@ class BidirectionalSearch {
           goals_(std::size_t(pole.sirka())),
           possible_(velocities_),
           rowPairs_(rowPairs(axisY, vmax_)),
-          forwardBounds_(toGoalY_, rowPairs_, velocities_),
-          backwardBounds_(fromStartY_, rowPairs_, velocities_) {
+          forwardBounds_(toGoalY_, toGoalOrderY_, rowPairs_, velocities_),
+          backwardBounds_(fromStartY_, fromStartOrderY_, rowPairs_, velocities_) {
+        toGoalOrderY_ = {};
+        fromStartOrderY_ = {};
         const CellBits cells = cellBits(pole);
         for (std::size_t x = 0; x < std::size_t(pole.sirka()); ++x) {
             std::copy_n(&cells.open[x * cells.words], W, open_[x].begin());
@@ -481,6 +483,9 @@ class BidirectionalSearch {
     // Lower bounds per axis pair: moves to a goal column or row, and from the start's column or row.
     std::vector<std::uint32_t> toGoalX_;
     std::vector<std::uint32_t> fromStartX_;
+    // The row pairs with a finite bound by rising bound, to order the masks' pairs; only while constructing.
+    std::vector<std::int32_t> toGoalOrderY_;
+    std::vector<std::int32_t> fromStartOrderY_;
     std::vector<std::uint32_t> toGoalY_;
     std::vector<std::uint32_t> fromStartY_;
     int vmax_;                  // the largest row speed

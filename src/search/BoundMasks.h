@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 #include "search/Axis.h"
@@ -33,30 +32,20 @@ inline std::vector<RowPair> rowPairs(const Axis& axisY, int vmax) {
 template <std::size_t W>
 class BoundMasks {
   public:
-    // `bounds` is the bound of each row pair, `pairs` says where each lies.
-    BoundMasks(const std::vector<std::uint32_t>& bounds, const std::vector<RowPair>& pairs,
-               std::uint32_t velocities)
-        : pairs_(pairs), masks_(velocities), finite_(velocities) {
-        // By rising bound, counting the pairs of each bound first.
-        std::uint32_t largest = 0;
-        for (const std::uint32_t b : bounds) {
-            if (b < kUnreachable) largest = std::max(largest, b);
-        }
-        std::vector<std::uint32_t> byBound(std::size_t(largest) + 1);
-        for (std::size_t i = 0; i < bounds.size(); ++i) {
-            if (bounds[i] >= kUnreachable) continue;
-            ++byBound[bounds[i]];
+    // `bounds` is the bound of each row pair, `byBound` the pairs whose bound is finite by rising bound, and
+    // `pairs` says where each lies.
+    BoundMasks(const std::vector<std::uint32_t>& bounds, const std::vector<std::int32_t>& byBound,
+               const std::vector<RowPair>& pairs, std::uint32_t velocities)
+        : pairs_(pairs),
+          masks_(velocities),
+          finite_(velocities),
+          order_(byBound.size()),
+          bounds_(byBound.size()) {
+        for (std::size_t k = 0; k < byBound.size(); ++k) {
+            const std::size_t i = std::size_t(byBound[k]);
+            order_[k] = std::uint32_t(i);
+            bounds_[k] = bounds[i];
             setBit(finite_[pairs[i].velocity], pairs[i].row);
-        }
-        std::uint32_t sum = 0;
-        for (std::uint32_t& n : byBound) sum += std::exchange(n, sum);
-        order_.resize(sum);
-        bounds_.resize(sum);
-        for (std::size_t i = 0; i < bounds.size(); ++i) {
-            if (bounds[i] >= kUnreachable) continue;
-            const std::uint32_t slot = byBound[bounds[i]]++;
-            order_[slot] = std::uint32_t(i);
-            bounds_[slot] = bounds[i];
         }
     }
 

@@ -67,6 +67,25 @@ TEST(Axis, MovesFromAPair) {
     }
 }
 
+// A line of three cells, the goal at 3: pairs (3, 0) and (3, 1) at 0 moves, (2, 0) and (2, 1) one move
+// short, (2, -1) and (1, 0) two, (1, -1) three; the pairs come out in that order of moves, each once.
+TEST(Axis, PairsByRisingMoves) {
+    const Axis axis(3);
+    std::vector<std::int32_t> byMoves;
+    const std::vector<std::uint32_t> moves =
+        axis.movesTo(positions({0, 0, 1}), positions({1, 1, 1}), &byMoves);
+    std::vector<std::uint32_t> inOrder;
+    std::vector<int> seen(std::size_t(axis.count()), 0);
+    for (const std::int32_t i : byMoves) {
+        inOrder.push_back(moves[std::size_t(i)]);
+        ++seen[std::size_t(i)];
+    }
+    EXPECT_EQ(inOrder, (std::vector<std::uint32_t>{0, 0, 1, 1, 2, 2, 3}));
+    EXPECT_EQ(seen, std::vector<int>(7, 1));
+    EXPECT_EQ(moves[std::size_t(axis.index(1, -1))], 3u);
+    EXPECT_EQ(moves[std::size_t(axis.index(2, -1))], 2u);
+}
+
 TEST(Axis, MovesAlongADiagonal) {
     struct DiagonalCase {
         const char* name;
