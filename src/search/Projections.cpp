@@ -1,7 +1,9 @@
 #include "search/Projections.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "search/CellBits.h"
 
