@@ -115,8 +115,8 @@ int main(int argc, char** argv) {
         const SearchResult route = hledej(pole, *start);
         const int columnSpeed = largestSpeed(Axis(pole.sirka()));
         const int rowSpeed = largestSpeed(Axis(pole.vyska()));
-        WallBound columns(pole, WallBound::ExactAxis::Columns, columnSpeed, rowSpeed);
-        WallBound rows(pole, WallBound::ExactAxis::Rows, rowSpeed, columnSpeed);
+        WallBound columns(cellBits(pole), WallBound::ExactAxis::Columns, columnSpeed, rowSpeed);
+        WallBound rows(cellBits(pole), WallBound::ExactAxis::Rows, rowSpeed, columnSpeed);
         std::printf("%-32s", argv[i]);
         print(route.route.empty() ? kUnreachable : std::uint32_t(route.moveCount()));
         print(columns.fromRest(start->x, start->y));

@@ -57,17 +57,17 @@ inline constexpr std::uint32_t kUnlimited = kUnreachable - 1;
 template <std::size_t W>
 class BidirectionalSearch {
   public:
-    // With `everyBound`, the bounds that see the walls and the split bound are in use from the first round
-    // wherever the grid has walls, and kept whatever they gain (for tests).
-    BidirectionalSearch(const Pole& pole, Cell start, const Axis& axisX, const Axis& axisY,
-                        const Projections& projections, bool everyBound)
+    // A search of `pole` from `start`; `cells` are its cells as bits (cellBits()), and `pole`, `cells` and
+    // the axes must outlive the search. With `everyBound`, the bounds that see the walls and the split bound
+    // are in use from the first round wherever the grid has walls, and kept whatever they gain (for tests).
+    BidirectionalSearch(const Pole& pole, const CellBits& cells, Cell start, const Axis& axisX,
+                        const Axis& axisY, const Projections& projections, bool everyBound)
         : pole_(pole),
+          cells_(cells),
           everyBound_(everyBound),
           axisX_(axisX),
           toGoalX_(axisX.movesTo(projections.goalColumns, projections.openColumns)),
           fromStartX_(axisX.movesFrom(axisX.index(start.x, 0), projections.openColumns)),
-          toGoalY_(axisY.movesTo(projections.goalRows, projections.openRows, &toGoalOrderY_)),
-          fromStartY_(axisY.movesFrom(axisY.index(start.y, 0), projections.openRows, &fromStartOrderY_)),
           vmax_(largestSpeed(axisY)),
           velocities_(std::uint32_t(2 * vmax_ + 1)),
           lines_(lineCount(axisX, velocities_)),
@@ -75,16 +75,21 @@ class BidirectionalSearch {
           goals_(std::size_t(pole.sirka())),
           possible_(velocities_),
           rowPairs_(rowPairs(axisY, vmax_)),
-          forwardBounds_(toGoalY_, toGoalOrderY_, rowPairs_, velocities_),
-          backwardBounds_(fromStartY_, fromStartOrderY_, rowPairs_, velocities_) {
-        toGoalOrderY_ = {};
-        fromStartOrderY_ = {};
-        const CellBits cells = cellBits(pole);
+          forwardBounds_(BoundMasks<W>::ofFlood(
+              [&](std::vector<std::int32_t>* byBound) {
+                  return axisY.movesTo(projections.goalRows, projections.openRows, byBound);
+              },
+              rowPairs_, velocities_)),
+          backwardBounds_(BoundMasks<W>::ofFlood(
+              [&](std::vector<std::int32_t>* byBound) {
+                  return axisY.movesFrom(axisY.index(start.y, 0), projections.openRows, byBound);
+              },
+              rowPairs_, velocities_)) {
         for (std::size_t x = 0; x < std::size_t(pole.sirka()); ++x) {
             std::copy_n(&cells.open[x * cells.words], W, open_[x].begin());
             std::copy_n(&cells.goals[x * cells.words], W, goals_[x].begin());
         }
-        hasWalls_ = cells.openCount < pole.cells().size();
+        hasWalls_ = cells.openCount < cells.width * cells.height;
         for (const RowPair& p : rowPairs_) setBit(possible_[p.velocity], p.row);
         for (int x = 1; x <= pole.sirka(); ++x) {
             if (!isEmpty(goals_[std::size_t(x - 1)])) goalColumns_.push_back(x);
@@ -94,7 +99,7 @@ class BidirectionalSearch {
         startVelocity_ = std::uint32_t(vmax_);
         // The start's own bound: the largest of what the columns, the rows and the two diagonals allow.
         const int diagonalSpeed = largestSpeed(axisX) + vmax_;
-        startBound_ = std::max({toGoalX_[startX_], toGoalY_[std::size_t(axisY.index(start.y, 0))],
+        startBound_ = std::max({toGoalX_[startX_], forwardBounds_.bound(axisY.index(start.y, 0)),
                                 movesAlongDiagonal(projections.openSums, projections.goalSums,
                                                    start.x + start.y - 2, diagonalSpeed),
                                 movesAlongDiagonal(projections.openDifferences, projections.goalDifferences,
@@ -198,11 +203,11 @@ class BidirectionalSearch {
         // The two are independent, and their layers up to the start's bound are the bulk of their work.
         bothAtOnce(
             [&] {
-                rowBound_.emplace(pole_, WallBound::ExactAxis::Rows, vmax_, columnSpeed);
+                rowBound_.emplace(cells_, WallBound::ExactAxis::Rows, vmax_, columnSpeed);
                 startByRows_ = rowBound_->fromRest(x, y);
             },
             [&] {
-                columnBound_.emplace(pole_, WallBound::ExactAxis::Columns, columnSpeed, vmax_);
+                columnBound_.emplace(cells_, WallBound::ExactAxis::Columns, columnSpeed, vmax_);
                 startByColumns_ = columnBound_->fromRest(x, y);
             });
         startBound_ = std::max({startBound_, startByColumns_, startByRows_});
@@ -219,7 +224,7 @@ class BidirectionalSearch {
         const CellSplit split = splitCells(pole_, columnsStronger);
         const std::size_t legs = columnsStronger ? split.rowCells : split.columnCells;
         if (!everyBound_ && 10 * legs < split.columnCells + split.rowCells) return false;
-        splitBound_.emplace(pole_, split, largestSpeed(axisX_), vmax_);
+        splitBound_.emplace(cells_, split, largestSpeed(axisX_), vmax_);
         const std::uint32_t bound = splitBound_->fromRest(x, y);
         if (!everyBound_ && (bound >= kUnreachable || bound <= lastLimit)) {
             splitBound_.reset();
@@ -470,6 +475,7 @@ class BidirectionalSearch {
     }
 
     const Pole& pole_;
+    const CellBits& cells_;  // the cells of pole_, for the bounds that see the walls
     const bool everyBound_;
     const Axis& axisX_;
     // Lower bounds that see the walls, made once the axes alone have cost enough.
@@ -483,11 +489,6 @@ class BidirectionalSearch {
     // Lower bounds per axis pair: moves to a goal column or row, and from the start's column or row.
     std::vector<std::uint32_t> toGoalX_;
     std::vector<std::uint32_t> fromStartX_;
-    // The row pairs with a finite bound by rising bound, to order the masks' pairs; only while constructing.
-    std::vector<std::int32_t> toGoalOrderY_;
-    std::vector<std::int32_t> fromStartOrderY_;
-    std::vector<std::uint32_t> toGoalY_;
-    std::vector<std::uint32_t> fromStartY_;
     int vmax_;                  // the largest row speed
     std::uint32_t velocities_;  // row velocities -vmax_ .. vmax_, numbered from 0
     ZeroedMemory<Line<W>> lines_;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "search/Axis.h"
@@ -34,9 +35,10 @@ class BoundMasks {
   public:
     // `bounds` is the bound of each row pair, `byBound` the pairs whose bound is finite by rising bound, and
     // `pairs` says where each lies.
-    BoundMasks(const std::vector<std::uint32_t>& bounds, const std::vector<std::int32_t>& byBound,
+    BoundMasks(std::vector<std::uint32_t> bounds, const std::vector<std::int32_t>& byBound,
                const std::vector<RowPair>& pairs, std::uint32_t velocities)
         : pairs_(pairs),
+          byPair_(std::move(bounds)),
           masks_(velocities),
           finite_(velocities),
           order_(byBound.size()),
@@ -44,10 +46,22 @@ class BoundMasks {
         for (std::size_t k = 0; k < byBound.size(); ++k) {
             const std::size_t i = std::size_t(byBound[k]);
             order_[k] = std::uint32_t(i);
-            bounds_[k] = bounds[i];
+            bounds_[k] = byPair_[i];
             setBit(finite_[pairs[i].velocity], pairs[i].row);
         }
     }
+
+    // The masks of an axis flood (Axis::movesTo() or movesFrom()): `flood(&byBound)` returns the bound of
+    // each row pair and puts the pairs whose bound is finite into byBound, by rising bound.
+    template <class Flood>
+    static BoundMasks ofFlood(Flood&& flood, const std::vector<RowPair>& pairs, std::uint32_t velocities) {
+        std::vector<std::int32_t> byBound;
+        std::vector<std::uint32_t> bounds = flood(&byBound);
+        return BoundMasks(std::move(bounds), byBound, pairs, velocities);
+    }
+
+    // The bound of row pair `pair`.
+    std::uint32_t bound(std::int32_t pair) const { return byPair_[std::size_t(pair)]; }
 
     // Sets the limit to `threshold`.
     void setLimit(std::uint32_t threshold) {
@@ -67,6 +81,7 @@ class BoundMasks {
     }
 
     const std::vector<RowPair>& pairs_;
+    std::vector<std::uint32_t> byPair_;  // the bound of each pair
     std::vector<RowSet<W>> masks_;
     std::vector<RowSet<W>> finite_;
     std::vector<std::uint32_t> order_;   // the pairs with a finite bound, by rising bound

@@ -33,6 +33,8 @@ ColumnWord columnWord(const std::uint8_t* cells, std::size_t count) {
 CellBits cellBits(const Pole& pole) {
     const std::size_t vyska = std::size_t(pole.vyska());
     CellBits bits;
+    bits.width = std::size_t(pole.sirka());
+    bits.height = vyska;
     bits.words = (vyska + 63) / 64;
     bits.open.resize(std::size_t(pole.sirka()) * bits.words);
     bits.goals.resize(bits.open.size());

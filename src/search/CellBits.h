@@ -11,7 +11,9 @@ namespace trovanka {
 
 // Per column, the rows (bit i: row i + 1) in `words` words each.
 struct CellBits {
-    std::size_t words = 0;
+    std::size_t width = 0;             // columns
+    std::size_t height = 0;            // rows
+    std::size_t words = 0;             // per column
     std::vector<std::uint64_t> open;   // the cells that are not "X"
     std::vector<std::uint64_t> goals;  // the goal cells
     std::size_t openCount = 0;         // how many cells are not "X"

@@ -1,6 +1,5 @@
 #include "search/Projections.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -49,47 +48,44 @@ void toChars(const Bits& bits, std::vector<char>& to, std::size_t from) {
 
 }  // namespace
 
-Projections::Projections(const Pole& pole)
-    : openColumns(std::size_t(pole.sirka()) + 1),
+Projections::Projections(const CellBits& cells)
+    : openColumns(cells.width + 1),
       goalColumns(openColumns.size()),
-      openRows(std::size_t(pole.vyska()) + 1),
+      openRows(cells.height + 1),
       goalRows(openRows.size()),
-      openSums(std::size_t(pole.sirka() + pole.vyska() - 1)),
+      openSums(cells.width + cells.height - 1),
       goalSums(openSums.size()),
       openDifferences(openSums.size()),
       goalDifferences(openSums.size()) {
-    // Column by column, as the cells lie in memory, each column's rows as bits: they are ORed into the rows
-    // as they stand, into the sums x + y shifted by x, and into the differences x + (vyska - 1 - y), which
-    // fall as y rises, reversed and shifted by x.
-    const std::size_t vyska = std::size_t(pole.vyska());
-    const std::size_t words = (vyska + 63) / 64;
+    // Column by column, each column's rows as bits: they are ORed into the rows as they stand, into the sums
+    // x + y shifted by x, and into the differences x + (height - 1 - y), which fall as y rises, reversed and
+    // shifted by x.
+    const std::size_t words = cells.words;
     const std::size_t diagonalWords = (openSums.size() + 63) / 64 + 1;
     Bits rowsOpen(words), rowsGoal(words);
     Bits sumsOpen(diagonalWords), sumsGoal(diagonalWords);
     Bits differencesOpen(diagonalWords), differencesGoal(diagonalWords);
-    Bits open(words), goal(words), reversed(words);
-    const std::uint8_t* column = pole.cells().data();
-    for (std::size_t x = 0; x < std::size_t(pole.sirka()); ++x, column += vyska) {
+    Bits reversed(words);
+    for (std::size_t x = 0; x < cells.width; ++x) {
+        const std::uint64_t* open = &cells.open[x * words];
+        const std::uint64_t* goal = &cells.goals[x * words];
         std::uint64_t anyOpen = 0;
         std::uint64_t anyGoal = 0;
         for (std::size_t k = 0; k < words; ++k) {
-            const ColumnWord word = columnWord(column + k * 64, std::min<std::size_t>(64, vyska - k * 64));
-            open[k] = word.open;
-            goal[k] = word.goals;
-            anyOpen |= word.open;
-            anyGoal |= word.goals;
+            anyOpen |= open[k];
+            anyGoal |= goal[k];
         }
         openColumns[x + 1] = anyOpen != 0;
         goalColumns[x + 1] = anyGoal != 0;
         if (anyOpen == 0) continue;
         for (std::size_t k = 0; k < words; ++k) rowsOpen[k] |= open[k];
-        orShifted(sumsOpen, open.data(), words, x);
-        reverseBits(open.data(), words, vyska, reversed.data());
+        orShifted(sumsOpen, open, words, x);
+        reverseBits(open, words, cells.height, reversed.data());
         orShifted(differencesOpen, reversed.data(), words, x);
         if (anyGoal == 0) continue;
         for (std::size_t k = 0; k < words; ++k) rowsGoal[k] |= goal[k];
-        orShifted(sumsGoal, goal.data(), words, x);
-        reverseBits(goal.data(), words, vyska, reversed.data());
+        orShifted(sumsGoal, goal, words, x);
+        reverseBits(goal, words, cells.height, reversed.data());
         orShifted(differencesGoal, reversed.data(), words, x);
     }
     toChars(rowsOpen, openRows, 1);

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "map/Pole.h"
+#include "search/CellBits.h"
 
 namespace trovanka::detail {
 
@@ -19,8 +19,8 @@ struct Projections {
     std::vector<char> openDifferences;
     std::vector<char> goalDifferences;
 
-    // The projections of `pole`.
-    explicit Projections(const Pole& pole);
+    // The projections of the map whose cells are `cells`.
+    explicit Projections(const CellBits& cells);
 };
 
 }  // namespace trovanka::detail

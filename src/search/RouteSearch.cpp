@@ -7,6 +7,7 @@
 
 #include "search/Axis.h"
 #include "search/BidirectionalSearch.h"
+#include "search/CellBits.h"
 #include "search/Moves.h"
 
 namespace trovanka {
@@ -19,7 +20,10 @@ SearchResult searchWithWords(const Pole& pole, Cell start, bool everyBound) {
     const std::optional<Axis> separateAxisY =
         pole.vyska() == pole.sirka() ? std::nullopt : std::optional<Axis>(std::in_place, pole.vyska());
     const Axis& axisY = separateAxisY ? *separateAxisY : axisX;
-    return detail::BidirectionalSearch<W>(pole, start, axisX, axisY, detail::Projections(pole), everyBound)
+    // The cells are read into bits once, for the projections, the search and its bounds.
+    const CellBits cells = cellBits(pole);
+    return detail::BidirectionalSearch<W>(pole, cells, start, axisX, axisY, detail::Projections(cells),
+                                          everyBound)
         .hledej();
 }
 

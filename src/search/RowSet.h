@@ -72,18 +72,26 @@ void setBit(RowSet<W>& a, int bit) {
     a[std::size_t(bit) / 64] |= std::uint64_t(1) << (bit % 64);
 }
 
-// Every row moved by `o` (|o| < 64): downward on the map for o > 0. Rows moved off either end are lost.
+// The W words of rows at `rows` moved by `o` (|o| < 64) into `out`: downward on the map for o > 0. Rows moved
+// off either end are lost. Always inlined: with W and often `o` known, the loops fold into a few shifts.
 template <std::size_t W>
-RowSet<W> shifted(const RowSet<W>& a, int o) {
-    RowSet<W> c;
+[[gnu::always_inline]] inline void shiftRows(const std::uint64_t* rows, int o, std::uint64_t* out) {
     if (o > 0) {
-        for (std::size_t i = 0; i < W; ++i) c[i] = (a[i] << o) | (i > 0 ? a[i - 1] >> (64 - o) : 0);
+        for (std::size_t i = 0; i < W; ++i) out[i] = (rows[i] << o) | (i > 0 ? rows[i - 1] >> (64 - o) : 0);
     } else if (o < 0) {
         const int u = -o;
-        for (std::size_t i = 0; i < W; ++i) c[i] = (a[i] >> u) | (i + 1 < W ? a[i + 1] << (64 - u) : 0);
+        for (std::size_t i = 0; i < W; ++i)
+            out[i] = (rows[i] >> u) | (i + 1 < W ? rows[i + 1] << (64 - u) : 0);
     } else {
-        c = a;
+        for (std::size_t i = 0; i < W; ++i) out[i] = rows[i];
     }
+}
+
+// Every row of `a` moved by `o` (|o| < 64), as shiftRows().
+template <std::size_t W>
+[[gnu::always_inline]] inline RowSet<W> shifted(const RowSet<W>& a, int o) {
+    RowSet<W> c;
+    shiftRows<W>(a.data(), o, c.data());
     return c;
 }
 

@@ -71,21 +71,22 @@ CellSplit splitCells(const Pole& pole, bool restToColumns) {
     return split;
 }
 
-SplitBound::SplitBound(const Pole& pole, const CellSplit& split, int columnSpeed, int rowSpeed)
-    : columns_(std::size_t(pole.sirka())),
-      words_((pole.vyska() + 63) / 64),
+SplitBound::SplitBound(const CellBits& cells, const CellSplit& split, int columnSpeed, int rowSpeed)
+    : columns_(cells.width),
+      words_(int(cells.words)),
       stride_(std::size_t(words_) * 64),
       columnSpeed_(columnSpeed),
       rowSpeed_(rowSpeed) {
     // The two parts share nothing, so they are made at once.
     bothAtOnce(
         [&] {
-            byRows_ = WallBound(pole, WallBound::ExactAxis::Rows, rowSpeed, columnSpeed, &split.rows)
+            byRows_ = WallBound(cells, WallBound::ExactAxis::Rows, rowSpeed, columnSpeed, &split.rows)
                           .saturatedMoves();
         },
         [&] {
-            byColumns_ = WallBound(pole, WallBound::ExactAxis::Columns, columnSpeed, rowSpeed, &split.columns)
-                             .saturatedMoves();
+            byColumns_ =
+                WallBound(cells, WallBound::ExactAxis::Columns, columnSpeed, rowSpeed, &split.columns)
+                    .saturatedMoves();
         });
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "map/Pole.h"
+#include "search/CellBits.h"
 
 namespace trovanka {
 
@@ -37,9 +38,9 @@ CellSplit splitCells(const Pole& pole, bool restToColumns);
 
 class SplitBound {
   public:
-    // The two bounds of `split` on `pole`, computed whole: top speeds `columnSpeed` along the rows of cells
-    // (x) and `rowSpeed` along the columns (y), as for WallBound.
-    SplitBound(const Pole& pole, const CellSplit& split, int columnSpeed, int rowSpeed);
+    // The two bounds of `split` on the map whose cells are `cells`, computed whole: top speeds `columnSpeed`
+    // along the rows of cells (x) and `rowSpeed` along the columns (y), as for WallBound.
+    SplitBound(const CellBits& cells, const CellSplit& split, int columnSpeed, int rowSpeed);
 
     // The bound from (column, row), both from 1, at rest; kUnreachable when either has no relaxed route.
     std::uint32_t fromRest(int column, int row) const;

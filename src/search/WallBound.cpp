@@ -9,22 +9,11 @@
 
 #include "search/Axis.h"
 #include "search/CellBits.h"
+#include "search/RowSet.h"
 
 namespace trovanka {
 
 namespace {
-
-// `rows` moved by `o` (|o| < 64) towards higher rows for o > 0, W words; rows moved out are lost.
-template <int W>
-[[gnu::always_inline]] inline void shiftRows(const std::uint64_t* rows, int o, std::uint64_t* out) {
-    if (o > 0) {
-        for (int i = 0; i < W; ++i) out[i] = (rows[i] << o) | (i > 0 ? rows[i - 1] >> (64 - o) : 0);
-    } else if (o < 0) {
-        for (int i = 0; i < W; ++i) out[i] = (rows[i] >> -o) | (i + 1 < W ? rows[i + 1] << (64 + o) : 0);
-    } else {
-        for (int i = 0; i < W; ++i) out[i] = rows[i];
-    }
-}
 
 // Every row within `reach` rows of a row of `rows`. First towards higher rows, then towards lower ones: each
 // pass then needs only rows that exist, so that rows lost at the ends of the words cost no result.
@@ -34,7 +23,7 @@ template <int W>
     for (const int direction : {1, -1}) {
         for (int done = 0; done < reach;) {
             const int step = std::min(done + 1, reach - done);
-            shiftRows<W>(rows, direction * step, moved);
+            detail::shiftRows<W>(rows, direction * step, moved);
             for (int i = 0; i < W; ++i) rows[i] |= moved[i];
             done += step;
         }
@@ -59,11 +48,11 @@ decltype(auto) withWords(int words, Work&& work) {
 
 }  // namespace
 
-WallBound::WallBound(const Pole& pole, ExactAxis axis, int exactSpeed, int freeSpeed,
+WallBound::WallBound(const CellBits& cells, ExactAxis axis, int exactSpeed, int freeSpeed,
                      const std::vector<std::uint64_t>* counted)
     : axis_(axis),
-      columns_(pole.sirka()),
-      words_((pole.vyska() + 63) / 64),
+      columns_(int(cells.width)),
+      words_(int(cells.words)),
       exactSpeed_(exactSpeed),
       freeSpeed_(freeSpeed),
       velocities_(2 * exactSpeed + 1),
@@ -82,8 +71,7 @@ WallBound::WallBound(const Pole& pole, ExactAxis axis, int exactSpeed, int freeS
     }
     assert(words_ <= 4 && exactSpeed_ < 64 && freeSpeed_ < 64);
     const std::size_t w = std::size_t(words_);
-    const int height = pole.vyska();
-    const CellBits cells = cellBits(pole);
+    const int height = int(cells.height);
     const std::vector<std::uint64_t>& goals = cells.goals;
     // A state stands on a cell that is neither "X" nor a goal.
     std::vector<std::uint64_t> stand(goals.size());
@@ -293,7 +281,7 @@ void WallBound::predecessorsByRows(int landed, std::size_t from, std::size_t to,
             any |= window[k];
         }
         if (any == 0) continue;
-        shiftRows<W>(window, -landed, rows);
+        detail::shiftRows<W>(window, -landed, rows);
         for (int v = slowest; v <= fastest; ++v) {
             touch<W>(slot(v, lo + i), rows);
         }

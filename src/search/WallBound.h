@@ -20,7 +20,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "map/Pole.h"
+#include "search/CellBits.h"
 
 namespace trovanka {
 
@@ -28,11 +28,11 @@ class WallBound {
   public:
     enum class ExactAxis { Columns, Rows };
 
-    // The bound on `pole`'s goals, exact along `axis`: velocities -exactSpeed .. exactSpeed along it, landing
-    // anywhere within freeSpeed cells along the other axis. Every cell of the grid must fit in 256 rows.
-    // With `counted` (per column, words() words of rows), only a move that lands on a counted cell counts;
-    // one that lands elsewhere is free.
-    WallBound(const Pole& pole, ExactAxis axis, int exactSpeed, int freeSpeed,
+    // The bound on the goals of the map whose cells are `cells`, exact along `axis`: velocities -exactSpeed
+    // .. exactSpeed along it, landing anywhere within freeSpeed cells along the other axis. Every cell of the
+    // grid must fit in 256 rows. With `counted` (per column, words() words of rows), only a move that lands
+    // on a counted cell counts; one that lands elsewhere is free.
+    WallBound(const CellBits& cells, ExactAxis axis, int exactSpeed, int freeSpeed,
               const std::vector<std::uint64_t>* counted = nullptr);
 
     // The bound from (column, row), both from 1, at rest; kUnreachable when no relaxed route exists.

@@ -18,7 +18,7 @@ TEST(Projections, OpenAndGoalLinesOfAWideMap) {
         "XXXXC",
         "S.XXX",
     });
-    const detail::Projections p(pole);
+    const detail::Projections p(cellBits(pole));
     // Columns and rows from 1, so index 0 is never set.
     EXPECT_EQ(p.openColumns, (std::vector<char>{0, 1, 1, 0, 0, 1}));
     EXPECT_EQ(p.goalColumns, (std::vector<char>{0, 0, 0, 0, 0, 1}));
@@ -37,7 +37,7 @@ TEST(Projections, AColumnOfWallsAndAMapWithoutOpenCells) {
         "SXC",
         ".X.",
     });
-    const detail::Projections p(walled);
+    const detail::Projections p(cellBits(walled));
     EXPECT_EQ(p.openColumns, (std::vector<char>{0, 1, 0, 1}));
     EXPECT_EQ(p.openRows, (std::vector<char>{0, 1, 1}));
     // Sums: (1,1) 0, (1,2) 1, (3,1) 2, (3,2) 3; differences x - 1 + 2 - y: (1,2) 0, (1,1) 1, (3,2) 2,
@@ -47,7 +47,7 @@ TEST(Projections, AColumnOfWallsAndAMapWithoutOpenCells) {
     EXPECT_EQ(p.openDifferences, (std::vector<char>{1, 1, 1, 1}));
     EXPECT_EQ(p.goalDifferences, (std::vector<char>{0, 0, 0, 1}));
 
-    const detail::Projections none(test::gridFromRows({"XX", "XX"}));
+    const detail::Projections none(cellBits(test::gridFromRows({"XX", "XX"})));
     EXPECT_EQ(none.openColumns, (std::vector<char>{0, 0, 0}));
     EXPECT_EQ(none.openRows, (std::vector<char>{0, 0, 0}));
     EXPECT_EQ(none.openSums, (std::vector<char>{0, 0, 0}));
@@ -61,7 +61,8 @@ TEST(Projections, AMapHigherThanAWord) {
     rows[0][0] = '.';    // (1, 1)
     rows[69][1] = 'C';   // (2, 70)
     rows[129][2] = '.';  // (3, 130)
-    const detail::Projections p(test::gridFromRows(std::vector<std::string_view>(rows.begin(), rows.end())));
+    const detail::Projections p(
+        cellBits(test::gridFromRows(std::vector<std::string_view>(rows.begin(), rows.end()))));
     auto setAt = [](const std::vector<char>& line) {
         std::vector<std::size_t> at;
         for (std::size_t i = 0; i < line.size(); ++i) {

@@ -100,7 +100,7 @@ TEST_P(PartialCounts, CountOnlyTheLandingsOnCountedCells) {
     const PartialCount& c = GetParam();
     const Pole pole = test::gridFromRows({c.row});
     const std::vector<std::uint64_t> counted = countedColumns(c.counted);
-    WallBound bound(pole, ExactAxis::Columns, 2, 0, &counted);
+    WallBound bound(cellBits(pole), ExactAxis::Columns, 2, 0, &counted);
     EXPECT_EQ(bound.fromRest(1, 1), c.fromStart);
 }
 
@@ -143,7 +143,7 @@ TEST(SplitBound, NeverAboveTheFewestMoves) {
         if (!start) continue;
         const test::PlainSearchResult plain = test::plainSearch(pole, *start);
         for (const bool restToColumns : {true, false}) {
-            const SplitBound bound(pole, splitCells(pole, restToColumns), topSpeed(pole.sirka()),
+            const SplitBound bound(cellBits(pole), splitCells(pole, restToColumns), topSpeed(pole.sirka()),
                                    topSpeed(pole.vyska()));
             const std::uint32_t fromStart = bound.fromRest(start->x, start->y);
             if (plain.moves) {
@@ -163,10 +163,11 @@ TEST(SplitBound, KnowsTheLegsOfASpiral) {
     const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const Pole pole = gridFromFile(file);
     const Cell start = *findStart(pole);
-    WallBound columns(pole, ExactAxis::Columns, topSpeed(pole.sirka()), topSpeed(pole.vyska()));
-    WallBound rows(pole, ExactAxis::Rows, topSpeed(pole.vyska()), topSpeed(pole.sirka()));
+    WallBound columns(cellBits(pole), ExactAxis::Columns, topSpeed(pole.sirka()), topSpeed(pole.vyska()));
+    WallBound rows(cellBits(pole), ExactAxis::Rows, topSpeed(pole.vyska()), topSpeed(pole.sirka()));
     EXPECT_LE(std::max(columns.fromRest(start.x, start.y), rows.fromRest(start.x, start.y)), 200u);
-    const SplitBound split(pole, splitCells(pole, true), topSpeed(pole.sirka()), topSpeed(pole.vyska()));
+    const SplitBound split(cellBits(pole), splitCells(pole, true), topSpeed(pole.sirka()),
+                           topSpeed(pole.vyska()));
     const std::uint32_t bound = split.fromRest(start.x, start.y);
     EXPECT_LE(bound, 252u);
     EXPECT_GE(bound, 245u);

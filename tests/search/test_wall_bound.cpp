@@ -36,7 +36,7 @@ TEST_P(HandBounds, FromTheStartAtRest) {
     const HandBound& c = GetParam();
     const Pole pole = test::gridFromRows(c.rows);
     const Cell start = *findStart(pole);
-    WallBound bound(pole, c.axis, c.exactSpeed, c.freeSpeed);
+    WallBound bound(cellBits(pole), c.axis, c.exactSpeed, c.freeSpeed);
     EXPECT_EQ(bound.fromRest(start.x, start.y), c.fromStart);
 }
 
@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
 // two, at speed -1 three. Column 1 at speed 1 is no state a car can hold (it would have come from column 0):
 // it has no bound at all.
 TEST(WallBound, TheLimitMasksTheStatesWithinIt) {
-    WallBound bound(test::gridFromRows({"S.C"}), ExactAxis::Columns, 1, 0);
+    WallBound bound(cellBits(test::gridFromRows({"S.C"})), ExactAxis::Columns, 1, 0);
     auto within = [&](int velocity, std::size_t column) {
         return bound.withinLimit(velocity, column)[0] & 1;
     };
@@ -97,7 +97,7 @@ TEST(WallBound, TheLimitMasksTheStatesWithinIt) {
 }
 
 TEST(WallBound, FiniteOnceEveryBoundIsKnown) {
-    WallBound bound(test::gridFromRows({"SXC"}), ExactAxis::Columns, 1, 0);
+    WallBound bound(cellBits(test::gridFromRows({"SXC"})), ExactAxis::Columns, 1, 0);
     EXPECT_TRUE(bound.finite(0, 0)[0] & 1) << "unknown yet, so not ruled out";
     bound.setLimit(kUnreachable - 1);
     EXPECT_FALSE(bound.finite(0, 0)[0] & 1) << "column 1 reaches the goal at no speed";
@@ -152,7 +152,7 @@ TEST(WallBound, NeverAboveTheFewestMoves) {
         const test::PlainSearchResult plain = test::plainSearch(pole, start);
         for (const ExactAxis axis : {ExactAxis::Columns, ExactAxis::Rows}) {
             const bool columns = axis == ExactAxis::Columns;
-            WallBound bound(pole, axis, topSpeed(columns ? width : height),
+            WallBound bound(cellBits(pole), axis, topSpeed(columns ? width : height),
                             topSpeed(columns ? height : width));
             const std::uint32_t fromStart = bound.fromRest(start.x, start.y);
             if (!plain.moves) continue;
