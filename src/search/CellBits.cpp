@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "search/RowSet.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -44,7 +46,7 @@ CellBits cellBits(const Pole& pole) {
             const ColumnWord word = columnWord(column + k * 64, std::min<std::size_t>(64, vyska - k * 64));
             bits.open[x * bits.words + k] = word.open;
             bits.goals[x * bits.words + k] = word.goals;
-            bits.openCount += std::size_t(__builtin_popcountll(word.open));
+            bits.openCount += std::size_t(detail::countBits(word.open));
         }
     }
     return bits;
