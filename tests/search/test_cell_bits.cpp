@@ -1,10 +1,13 @@
-// A column's cells as bits: the sixteen-at-a-time compare and the cells after the last sixteen.
+// A column's cells as bits: the sixteen-at-a-time compare, the cells after the last sixteen, and a map
+// higher than a word.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "TestMap.h"
 #include "search/CellBits.h"
 
 namespace trovanka {
@@ -40,6 +43,24 @@ TEST(CellBits, WordsOfAColumn) {
         EXPECT_EQ(word.open, c.open);
         EXPECT_EQ(word.goals, c.goals);
     }
+}
+
+// Two columns of 66 rows: the rows past the first 64 go to each column's second word.
+TEST(CellBits, MapHigherThanAWord) {
+    std::vector<std::string> rows(66, "..");
+    rows[0] = "S.";
+    rows[1] = "X.";
+    rows[2] = ".C";
+    rows[64] = "C.";
+    rows[65] = "XX";
+    const CellBits bits =
+        cellBits(test::gridFromRows(std::vector<std::string_view>(rows.begin(), rows.end())));
+    EXPECT_EQ(bits.width, 2u);
+    EXPECT_EQ(bits.height, 66u);
+    EXPECT_EQ(bits.words, 2u);
+    EXPECT_EQ(bits.openCount, 129u);
+    EXPECT_EQ(bits.open, (std::vector<std::uint64_t>{0xFFFFFFFFFFFFFFFD, 0x1, ~std::uint64_t(0), 0x1}));
+    EXPECT_EQ(bits.goals, (std::vector<std::uint64_t>{0, 0x1, 0x4, 0}));
 }
 
 }  // namespace
