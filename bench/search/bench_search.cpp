@@ -30,6 +30,7 @@ struct BenchMap {
     std::string name;
     Pole pole;
     Cell start;
+    bool inBenchMaps = false;  // one of bench/maps, made for the bounds that see the walls
 };
 
 std::optional<BenchMap> loadFile(const std::filesystem::path& file) {
@@ -253,10 +254,15 @@ std::vector<std::shared_ptr<const BenchMap>> allMaps() {
         if (e.is_regular_file() && e.path().extension() == ".txt") walled.push_back(e.path());
     }
     std::sort(walled.begin(), walled.end());
-    files.insert(files.end(), walled.begin(), walled.end());
     std::vector<std::shared_ptr<const BenchMap>> maps;
     for (const auto& s : files) {
         if (auto m = loadFile(s)) maps.push_back(std::make_shared<const BenchMap>(std::move(*m)));
+    }
+    for (const auto& s : walled) {
+        if (auto m = loadFile(s)) {
+            m->inBenchMaps = true;
+            maps.push_back(std::make_shared<const BenchMap>(std::move(*m)));
+        }
     }
     for (BenchMap (*make)() : {walledInGoal, bigCage, slantedWall, maze, farGoal, manyStarts, divided}) {
         maps.push_back(std::make_shared<const BenchMap>(make()));
@@ -300,8 +306,11 @@ int main(int argc, char** argv) {
 
     std::printf("\n%-22s %7s %8s %12s %10s %12s %12s %9s %9s\n", "map", "size", "moves", "states",
                 "search ms", "BFS states", "BFS ms", "speed-up", "peak MB");
+    // Over every map, and over those not of bench/maps: the maps the search was first measured on.
     double logSum = 0;
     int speedupCount = 0;
+    double othersLogSum = 0;
+    int othersCount = 0;
     double slowest = 0;
     double mostMemory = 0;
     for (const auto& map : maps) {
@@ -318,6 +327,10 @@ int main(int argc, char** argv) {
             const double x = m.plainMs / m.searchMs;
             logSum += std::log(x);
             ++speedupCount;
+            if (!map->inBenchMaps) {
+                othersLogSum += std::log(x);
+                ++othersCount;
+            }
             std::printf("%12llu %12.3f %8.1fx ", static_cast<unsigned long long>(m.plainStates), m.plainMs,
                         x);
         } else {
@@ -326,8 +339,12 @@ int main(int argc, char** argv) {
         std::printf("%9.1f\n", memory);
     }
     if (speedupCount > 0) {
-        std::printf("\ngeometric-mean speed-up over the plain BFS: %.1fx over %d maps (target >= 100x)\n",
+        std::printf("\ngeometric-mean speed-up over the plain BFS: %.1fx over %d maps",
                     std::exp(logSum / speedupCount), speedupCount);
+        if (othersCount > 0)
+            std::printf(", %.1fx over the %d not of bench/maps", std::exp(othersLogSum / othersCount),
+                        othersCount);
+        std::printf(" (target >= 100x)\n");
     }
     const Measurement& openMeasured = gMeasurements["mapa-otevrena"];
     if (openMeasured.searchMs >= 0)
