@@ -146,9 +146,6 @@ std::vector<std::uint32_t> Axis::movesFrom(std::int32_t from, const std::vector<
     return moves;
 }
 
-}  // namespace trovanka
-
-namespace trovanka {
 int largestSpeed(const Axis& axis) {
     int v = 0;
     for (std::int32_t i = 0; i < axis.count(); ++i) v = std::max(v, std::abs(axis.velocity(i)));

@@ -10,7 +10,7 @@ namespace trovanka::detail {
 
 namespace {
 
-// A set of bits, enough words for `bits` of them.
+// A set of bits, bit i of the set in word i / 64.
 using Bits = std::vector<std::uint64_t>;
 
 // ORs the `words` words of `from` into `to`, bit i of `from` becoming bit `at` + i.
@@ -41,6 +41,7 @@ void reverseBits(const std::uint64_t* bits, std::size_t words, std::size_t count
     }
 }
 
+// Each entry of `to` from index `from` on: 1 where its bit of `bits` (counted from `from`) is set, else 0.
 void toChars(const Bits& bits, std::vector<char>& to, std::size_t from) {
     for (std::size_t i = from; i < to.size(); ++i)
         to[i] = char((bits[(i - from) / 64] >> ((i - from) % 64)) & 1);
