@@ -171,15 +171,21 @@ std::uint32_t movesAlongDiagonal(const std::vector<char>& open, const std::vecto
         std::uint64_t(1) << (std::size_t(from) % 64);
     inLevel[rest] = 1;
     std::vector<std::uint64_t> sources(words), moved(words);
+    // The level's velocities lie within [low, high], so the next level's lie within two of those.
+    std::size_t low = rest;
+    std::size_t high = rest;
     for (std::uint32_t depth = 1;; ++depth) {
-        bool any = false;
-        for (std::size_t w2 = 0; w2 < velocities; ++w2) {
+        const std::size_t nextLow = low >= 2 ? low - 2 : 0;
+        const std::size_t nextHigh = std::min(high + 2, velocities - 1);
+        std::size_t reachedLow = velocities;
+        std::size_t reachedHigh = 0;
+        for (std::size_t w2 = nextLow; w2 <= nextHigh; ++w2) {
             inNext[w2] = 0;
             std::uint64_t* out = &next[w2 * words];
-            std::fill(sources.begin(), sources.end(), std::uint64_t(0));
             bool anySource = false;
-            for (std::size_t w = w2 >= 2 ? w2 - 2 : 0; w <= std::min(w2 + 2, velocities - 1); ++w) {
+            for (std::size_t w = std::max(w2 >= 2 ? w2 - 2 : 0, low); w <= std::min(w2 + 2, high); ++w) {
                 if (!inLevel[w]) continue;
+                if (!anySource) std::fill(sources.begin(), sources.end(), std::uint64_t(0));
                 anySource = true;
                 for (std::size_t k = 0; k < words; ++k) sources[k] |= level[w * words + k];
             }
@@ -195,10 +201,14 @@ std::uint32_t movesAlongDiagonal(const std::vector<char>& open, const std::vecto
                 seen[w2 * words + k] |= out[k];
                 fresh |= out[k];
             }
-            inNext[w2] = fresh != 0;
-            any |= fresh != 0;
+            if (fresh == 0) continue;
+            inNext[w2] = 1;
+            reachedLow = std::min(reachedLow, w2);
+            reachedHigh = w2;
         }
-        if (!any) return kUnreachable;
+        if (reachedLow == velocities) return kUnreachable;
+        low = reachedLow;
+        high = reachedHigh;
         level.swap(next);
         inLevel.swap(inNext);
     }
