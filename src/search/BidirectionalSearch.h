@@ -19,6 +19,7 @@
 #include "search/BoundMasks.h"
 #include "search/CellBits.h"
 #include "search/LineRecord.h"
+#include "search/LineStore.h"
 #include "search/Moves.h"
 #include "search/Projections.h"
 #include "search/RouteRebuild.h"
@@ -26,7 +27,6 @@
 #include "search/RowSet.h"
 #include "search/SplitBound.h"
 #include "search/WallBound.h"
-#include "search/ZeroedMemory.h"
 
 namespace trovanka::detail {
 
@@ -341,8 +341,18 @@ class BidirectionalSearch {
         visited_ += level.states;
     }
 
-    // How many lines ahead of the one being expanded the marks of their moves are asked for from memory.
+    // How many lines ahead of the one being expanded the marks of their moves are asked for from memory;
+    // where those lie, twice as far ahead.
     static constexpr std::size_t kPrefetchAhead = 4;
+
+    // Asks memory for what expanding the lines of `level` after line i will read: `pairs` and `sign` as
+    // for prefetchMoves().
+    void prefetchAhead(const Level<W>& level, std::size_t i, const std::int32_t* pairs, int sign) const {
+        if (i + 2 * kPrefetchAhead < level.lines.size())
+            prefetchMoves(lines_, velocities_, level.lines[i + 2 * kPrefetchAhead], pairs, sign, true);
+        if (i + kPrefetchAhead < level.lines.size())
+            prefetchMoves(lines_, velocities_, level.lines[i + kPrefetchAhead], pairs, sign, false);
+    }
 
     // One forward level, its new states at depth `depth`. A landing on a goal cell, or on a state the
     // backward side holds, is a meeting.
@@ -357,8 +367,7 @@ class BidirectionalSearch {
         }
         startLevel(forwardTrail_);
         for (std::size_t i = 0; i < level.lines.size(); ++i) {
-            if (i + kPrefetchAhead < level.lines.size())
-                prefetchLines(lines_, velocities_, level.lines[i + kPrefetchAhead], axisX_.next(), 1);
+            prefetchAhead(level, i, axisX_.next(), 1);
             const LevelLine<W>& p = level.lines[i];
             const int vy = velocityY(p.velocity);
             std::array<RowSet<W>, 3> shiftedRows;
@@ -413,8 +422,7 @@ class BidirectionalSearch {
         backwardBounds_.setLimit(threshold);
         startLevel(backwardTrail_);
         for (std::size_t i = 0; i < level.lines.size(); ++i) {
-            if (i + kPrefetchAhead < level.lines.size())
-                prefetchLines(lines_, velocities_, level.lines[i + kPrefetchAhead], axisX_.previous(), -1);
+            prefetchAhead(level, i, axisX_.previous(), -1);
             const LevelLine<W>& p = level.lines[i];
             const int vy = velocityY(p.velocity);
             const RowSet<W> origins = shifted(p.rows, -vy);
@@ -491,7 +499,7 @@ class BidirectionalSearch {
     std::vector<std::uint32_t> fromStartX_;
     int vmax_;                  // the largest row speed
     std::uint32_t velocities_;  // row velocities -vmax_ .. vmax_, numbered from 0
-    ZeroedMemory<Line<W>> lines_;
+    LineStore<W> lines_;
     std::vector<RowSet<W>> open_;      // per column: the rows not "X"
     std::vector<RowSet<W>> goals_;     // per column: the goal rows
     std::vector<RowSet<W>> possible_;  // per row velocity: the rows a car can hold it on

@@ -11,7 +11,6 @@
 
 #include "search/Axis.h"
 #include "search/RowSet.h"
-#include "search/ZeroedMemory.h"
 
 namespace trovanka::detail {
 
@@ -168,22 +167,6 @@ inline std::size_t lineCount(const Axis& axisX, std::uint32_t velocities) {
     const std::uint64_t lines = std::uint64_t(axisX.count()) * velocities;
     if (lines > std::numeric_limits<std::uint32_t>::max()) throw std::length_error("map too large to search");
     return std::size_t(lines);
-}
-
-// Asks for the marks of the lines that the moves of `p` reach: `pairs` are the column pairs after
-// (forward) or before (backward) a move, `sign` the sign of the row velocity change.
-template <std::size_t W>
-void prefetchLines(const ZeroedMemory<Line<W>>& lines, std::uint32_t velocities, const LevelLine<W>& p,
-                   const std::int32_t* pairs, int sign) {
-    for (std::size_t j = 0; j < 3; ++j) {
-        const std::int32_t px = pairs[std::size_t(p.pairX) * 3 + j];
-        if (px == Axis::kNone) continue;
-        for (int dy = -1; dy <= 1; ++dy) {
-            const int r = int(p.velocity) + sign * dy;
-            if (r >= 0 && r < int(velocities))
-                __builtin_prefetch(&lines[lineIndex(std::uint32_t(px), std::uint32_t(r), velocities)]);
-        }
-    }
 }
 
 }  // namespace trovanka::detail

@@ -64,6 +64,12 @@ class ZeroedMemory {
     }
 
     const T& operator[](std::size_t i) const { return data_[i]; }
+    // Value i, without touching its page where nothing on it has been written since the last emptying:
+    // reading a page never touched faults it in, and writing it afterwards faults again.
+    T readWritten(std::size_t i) const {
+        const std::size_t page = i * sizeof(T) / kPage;
+        return (pages_[page / 64] >> (page % 64)) & 1 ? data_[i] : T{};
+    }
     // Value i for writing; its page is noted for clear().
     T& writable(std::size_t i) {
         const std::size_t page = i * sizeof(T) / kPage;

@@ -1,6 +1,7 @@
 // The search's per-state records must be all zero at the start of every round, whichever way the memory
 // was emptied before: values left over from an earlier round would be taken for states already reached.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
 #include <array>
 #include <cstddef>
@@ -55,6 +56,26 @@ TEST(ZeroedMemory, EveryWayOfEmptyingLeavesOnlyZeros) {
         memory.clearOnHugePages();
         EXPECT_TRUE(allZero(memory, count));
     }
+}
+
+TEST(ZeroedMemory, ReadingWrittenValuesOnly) {
+    // 2 MB and more: pages of its own, where an unwritten page reads as zero without being touched.
+    ZeroedMemory<std::uint32_t> memory(1 << 20);
+    EXPECT_EQ(memory.readWritten(0), 0u);
+    memory.writable(3) = 7;
+    memory.writable(600000) = 9;
+    EXPECT_EQ(memory.readWritten(3), 7u);
+    EXPECT_EQ(memory.readWritten(4), 0u);  // on a written page, never written itself
+    EXPECT_EQ(memory.readWritten(600000), 9u);
+    EXPECT_EQ(memory.readWritten(300000), 0u);  // on a page never written
+    // ... which that read left alone: a plain read would have mapped it.
+    unsigned char resident = 1;
+    const std::uintptr_t page = reinterpret_cast<std::uintptr_t>(&memory[300000]) & ~std::uintptr_t(4095);
+    ASSERT_EQ(::mincore(reinterpret_cast<void*>(page), 4096, &resident), 0);
+    EXPECT_EQ(resident & 1, 0);
+    memory.clear();
+    EXPECT_EQ(memory.readWritten(3), 0u);
+    EXPECT_EQ(memory.readWritten(600000), 0u);
 }
 
 }  // namespace

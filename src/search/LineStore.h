@@ -1,0 +1,94 @@
+// The route search's record of each line of states, packed in blocks in the order they are first written.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "search/Axis.h"
+#include "search/LineRecord.h"
+#include "search/ZeroedMemory.h"
+
+namespace trovanka::detail {
+
+// Every line of the map, zero at first, kept in blocks of kBlockLines lines with neighbouring indices. A
+// block gets its place the first time one of its lines is written, places handed out one after another, so
+// the lines a round writes lie together in memory. A round writes few of the map's lines, scattered over
+// them: laid out by index, nearly every line written faulted in a page of its own (850 faults for 2 183
+// states on a 255 x 255 map with random walls), and a fault costs more than a microsecond here.
+template <std::size_t W>
+class LineStore {
+  public:
+    // Four lines to a block: the row velocities next to a line's, which its moves also reach, mostly share
+    // it.
+    static constexpr std::size_t kBlockLines = 4;
+
+    // Lines 0 .. count - 1, all zero.
+    explicit LineStore(std::size_t count)
+        : places_(blocks(count)), lines_((blocks(count) + 1) * kBlockLines) {}
+
+    // Line i; a line of zeros where its block was never written. Block place 0 is never handed out and
+    // stays zero.
+    const Line<W>& operator[](std::size_t i) const {
+        return lines_[place(i) * kBlockLines + i % kBlockLines];
+    }
+
+    // Line i for writing, its block placed if it has none yet.
+    Line<W>& writable(std::size_t i) {
+        std::uint32_t& at = places_.writable(i / kBlockLines);
+        if (at == 0) at = ++placed_;
+        return lines_.writable(std::size_t(at) * kBlockLines + i % kBlockLines);
+    }
+
+    // Asks memory for where line i's block lies, ahead of prefetch(i).
+    void prefetchPlace(std::size_t i) const { __builtin_prefetch(&places_[i / kBlockLines]); }
+    // Asks memory for line i.
+    void prefetch(std::size_t i) const { __builtin_prefetch(&(*this)[i]); }
+
+    // Every line zero again, the blocks unplaced.
+    void clear() {
+        places_.clear();
+        lines_.clear();
+        placed_ = 0;
+    }
+    // As clear(), and from now on the lines faulted in 2 MB at a time where the system allows (see
+    // ZeroedMemory::clearOnHugePages()).
+    void clearOnHugePages() {
+        places_.clear();
+        lines_.clearOnHugePages();
+        placed_ = 0;
+    }
+
+  private:
+    static std::size_t blocks(std::size_t lines) { return (lines + kBlockLines - 1) / kBlockLines; }
+    // The place of the block of line i, 0 where it has none; the place table's pages never written are not
+    // read, so that reading faults none in.
+    std::size_t place(std::size_t i) const { return places_.readWritten(i / kBlockLines); }
+
+    ZeroedMemory<std::uint32_t> places_;  // per block, its place from 1, or 0
+    ZeroedMemory<Line<W>> lines_;         // the blocks at their places
+    std::uint32_t placed_ = 0;            // the blocks placed so far
+};
+
+// Asks memory for the lines that the moves of `p` reach, or with `places` for where their blocks lie, which
+// reading them needs first: `pairs` are the column pairs after (forward) or before (backward) a move, `sign`
+// the sign of the row velocity change.
+template <std::size_t W>
+void prefetchMoves(const LineStore<W>& lines, std::uint32_t velocities, const LevelLine<W>& p,
+                   const std::int32_t* pairs, int sign, bool places) {
+    for (std::size_t j = 0; j < 3; ++j) {
+        const std::int32_t px = pairs[std::size_t(p.pairX) * 3 + j];
+        if (px == Axis::kNone) continue;
+        for (int dy = -1; dy <= 1; ++dy) {
+            const int r = int(p.velocity) + sign * dy;
+            if (r < 0 || r >= int(velocities)) continue;
+            const std::size_t line = lineIndex(std::uint32_t(px), std::uint32_t(r), velocities);
+            if (places) {
+                lines.prefetchPlace(line);
+            } else {
+                lines.prefetch(line);
+            }
+        }
+    }
+}
+
+}  // namespace trovanka::detail

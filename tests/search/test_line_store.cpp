@@ -1,0 +1,85 @@
+// The lines of states are kept packed, each block of lines placed when first written. Every line must read
+// back as written, every other one as zero, and emptying must leave no line of an earlier round behind,
+// whichever block a line shared and in whatever order the blocks were placed.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "search/LineStore.h"
+
+namespace trovanka::detail {
+namespace {
+
+using Store = LineStore<4>;
+
+// A line's words that no other line of the test holds.
+Line<4> marked(std::size_t i) {
+    Line<4> l;
+    for (std::size_t w = 0; w < 4; ++w) {
+        l.forward[w] = 0x1000 * i + w + 1;
+        l.backward[w] = ~l.forward[w];
+    }
+    return l;
+}
+
+bool same(const Line<4>& a, const Line<4>& b) {
+    return a.forward == b.forward && a.backward == b.backward;
+}
+
+testing::AssertionResult holdsOnly(const Store& store, std::size_t count,
+                                   const std::vector<std::size_t>& written) {
+    std::vector<char> isWritten(count, 0);
+    for (const std::size_t i : written) isWritten[i] = 1;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!same(store[i], isWritten[i] ? marked(i) : Line<4>{}))
+            return testing::AssertionFailure()
+                   << "line " << i << (isWritten[i] ? " lost its value" : " is not zero");
+    }
+    return testing::AssertionSuccess();
+}
+
+TEST(LineStore, LinesReadBackAsWrittenAndTheRestAsZero) {
+    // A small store lies on the heap; one the size of a 255 x 255 map's lines (7 427 column pairs, 45 row
+    // velocities) on pages of its own.
+    for (const std::size_t count : {std::size_t(37), std::size_t(7427 * 45)}) {
+        SCOPED_TRACE(count);
+        Store store(count);
+        EXPECT_TRUE(holdsOnly(store, count, {}));
+        // Written out of order: the last line first, then neighbours sharing a block, and one written twice.
+        const std::vector<std::size_t> first = {count - 1, 5, 4, 6, 0, count / 2, count / 2 + 1, 9};
+        for (const std::size_t i : first) store.writable(i) = marked(i);
+        store.writable(5) = marked(5);
+        EXPECT_TRUE(holdsOnly(store, count, first));
+        store.clear();
+        EXPECT_TRUE(holdsOnly(store, count, {}));
+        // The blocks are placed anew, in another order.
+        const std::vector<std::size_t> second = {count / 2 + 2, 1, count - 3};
+        for (const std::size_t i : second) store.writable(i) = marked(i);
+        EXPECT_TRUE(holdsOnly(store, count, second));
+        store.clearOnHugePages();
+        EXPECT_TRUE(holdsOnly(store, count, {}));
+        for (const std::size_t i : first) store.writable(i) = marked(i);
+        EXPECT_TRUE(holdsOnly(store, count, first));
+        store.clear();  // from huge pages back to small ones
+        EXPECT_TRUE(holdsOnly(store, count, {}));
+    }
+}
+
+TEST(LineStore, EveryLineOfAFullStore) {
+    // Every block placed, in falling order, so that no line lies where its index would put it.
+    const std::size_t count = 1001;
+    Store store(count);
+    std::vector<std::size_t> all;
+    for (std::size_t i = count; i-- > 0;) {
+        store.writable(i) = marked(i);
+        all.push_back(i);
+    }
+    EXPECT_TRUE(holdsOnly(store, count, all));
+    store.clear();
+    EXPECT_TRUE(holdsOnly(store, count, {}));
+}
+
+}  // namespace
+}  // namespace trovanka::detail
