@@ -130,10 +130,11 @@ class BidirectionalSearch {
                     limit = startBound_;
                 }
                 // A round with the new bounds starts on small pages: where they are close it is short (14 000
-                // states on mapa-klikata.txt), and on huge pages it would fault in every one of them. A round
-                // that goes on without a limit and without them runs at least as long as the one the budget
-                // just ended, as many states as the map has cells, and then huge pages fault far less (the
-                // rooms map: 97 ms on small pages, 88 on huge ones).
+                // states on mapa-klikata.txt), and a huge page clears 2 MB however few lines a round writes.
+                // A round that goes on without a limit and without them runs at least as long as the one the
+                // budget just ended, as many states as the map has cells, and then huge pages fault far less
+                // (the rooms map: 97 ms on small pages, 88 on huge ones, measured before the lines were
+                // packed).
                 if (limit == kUnlimited && !columnBound_) {
                     lines_.clearOnHugePages();
                 } else {
@@ -168,12 +169,12 @@ class BidirectionalSearch {
             // may have long legs along both axes: split its cells between the two and go on with their sum.
             if (columnBound_ && !splitTried_ && addSplitBound(lastLimit)) nextLimit = startBound_;
             limit = nextLimit;
-            // A round that touches most lines faults far less on huge pages: one without a limit, and any
+            // A round that writes many lines faults far less on huge pages: one without a limit, and any
             // after the first with the bounds that see the walls (the long rounds of a winding track; the
             // lines take 33 MB at most). Not a round without a limit before those bounds are made: on a
-            // map with walls the budget ends it within as many states as the map has cells, and a few
-            // thousand of them along a lane across the map would fault in every huge page (13 ms on the
-            // serpentine).
+            // map with walls the budget ends it within as many states as the map has cells, and their
+            // lines take a few small pages. (These rules were set when the lines lay by index, and a round
+            // faulted in a page for nearly every line it wrote.)
             if (wallsTried_ || (limit == kUnlimited && !hasWalls_)) {
                 lines_.clearOnHugePages();
             } else {
