@@ -152,6 +152,10 @@ std::vector<std::uint8_t> WallBound::saturatedMoves() {
         }
         return masks;
     }();
+    // Every layer is made: room for as many changes as there can be is reserved once (each adds a row to a
+    // word that keeps its rows, so no word changes more than 64 times), and only the part written is ever
+    // touched. Growing by doubling would copy them and touch twice as much memory, megabytes on a large map.
+    changes_.reserve(64 * reached_.size());
     while (nextLayer()) {
     }
     std::vector<std::uint8_t> moves(reached_.size() * 64, 255);
