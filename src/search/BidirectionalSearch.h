@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -113,7 +114,11 @@ class BidirectionalSearch {
         for (std::uint32_t limit = startBound_; limit < kUnreachable;) {
             if (limit != kUnlimited) lastLimit = std::max(lastLimit, limit);
             const std::uint64_t visitedBefore = visited_;
+            const Clock::time_point roundStart = Clock::now();
             const RoundEnd end = runRound(limit);
+            steps_.push_back({SearchStep::Kind::Round,
+                              limit == kUnlimited ? std::nullopt : std::optional<std::uint32_t>(limit),
+                              visited_ - visitedBefore, stepEnd(end), millisecondsSince(roundStart)});
             if (end == RoundEnd::OverBudget) {
                 // The bounds along the axes alone have cost enough: from now on the walls bound as well.
                 addWallBounds();
@@ -182,14 +187,33 @@ class BidirectionalSearch {
             }
         }
         result.visited = visited_;
+        result.steps = std::move(steps_);
         return result;
     }
 
   private:
+    using Clock = std::chrono::steady_clock;
+    static double millisecondsSince(Clock::time_point start) {
+        return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    }
+
     // The least step of the limit from round to round, as a share of the limit: on winding maps a round
     // just short of the shortest route costs nearly as much as one just beyond it.
     static constexpr std::uint32_t kLimitStepDivisor = 16;
     enum class RoundEnd { Meeting, ForwardRanDry, BackwardRanDry, OverBudget };
+    static SearchStep::End stepEnd(RoundEnd end) {
+        switch (end) {
+            case RoundEnd::Meeting:
+                return SearchStep::End::Met;
+            case RoundEnd::ForwardRanDry:
+                return SearchStep::End::ForwardRanDry;
+            case RoundEnd::BackwardRanDry:
+                return SearchStep::End::BackwardRanDry;
+            case RoundEnd::OverBudget:
+                break;
+        }
+        return SearchStep::End::OverBudget;
+    }
 
     // A round that visits fewer states than this costs a few milliseconds at most.
     static constexpr std::uint64_t kCheapRound = 32768;
@@ -198,6 +222,7 @@ class BidirectionalSearch {
     // start's bound to theirs.
     void addWallBounds() {
         wallsTried_ = true;
+        const Clock::time_point start = Clock::now();
         const int columnSpeed = largestSpeed(axisX_);
         const int x = axisX_.position(std::int32_t(startX_));
         const int y = startRow_ + 1;
@@ -212,6 +237,7 @@ class BidirectionalSearch {
                 startByColumns_ = columnBound_->fromRest(x, y);
             });
         startBound_ = std::max({startBound_, startByColumns_, startByRows_});
+        steps_.push_back({SearchStep::Kind::WallBounds, startBound_, 0, {}, millisecondsSince(start)});
     }
 
     // Computes the bound that splits the cells between the columns and the rows, where the track has legs
@@ -225,8 +251,10 @@ class BidirectionalSearch {
         const CellSplit split = splitCells(pole_, columnsStronger);
         const std::size_t legs = columnsStronger ? split.rowCells : split.columnCells;
         if (!everyBound_ && 10 * legs < split.columnCells + split.rowCells) return false;
+        const Clock::time_point start = Clock::now();
         splitBound_.emplace(cells_, split, largestSpeed(axisX_), vmax_);
         const std::uint32_t bound = splitBound_->fromRest(x, y);
+        steps_.push_back({SearchStep::Kind::SplitBound, bound, 0, {}, millisecondsSince(start)});
         if (!everyBound_ && (bound >= kUnreachable || bound <= lastLimit)) {
             splitBound_.reset();
             return false;
@@ -521,6 +549,7 @@ class BidirectionalSearch {
     std::uint64_t prunedCount_ = 0;
     std::uint64_t visited_ = 0;
     Meeting meeting_{};
+    std::vector<SearchStep> steps_;  // what hledej() has done so far
     // The frontiers of the two sides, the level being collected, and the lines queued for it.
     Level<W> forward_;
     Level<W> backward_;

@@ -30,7 +30,7 @@ SearchResult searchWithWords(const Pole& pole, Cell start, bool everyBound) {
 // The search of hledej(), with every bound from the first round when `everyBound`.
 SearchResult search(const Pole& pole, Cell start, bool everyBound) {
     if (!pole.contains(start.x, start.y) || pole(start.x, start.y) == kOffPath) return {};
-    if (pole(start.x, start.y) == kGoal) return {{start}, 1};
+    if (pole(start.x, start.y) == kGoal) return {{start}, 1, {}};
     // A column's rows as bits: one word for every 64 rows.
     switch ((pole.vyska() + 63) / 64) {
         case 1:

@@ -31,12 +31,28 @@ std::array<State, 8> successors(const State& s);
 // The first "S" scanning column by column from column 1, each column from row 1 down; none in an empty grid.
 std::optional<Cell> findStart(const Pole& pole);
 
+// One step of a search, for tuning it: a round of the search, or the making of bounds before the next one.
+struct SearchStep {
+    enum class Kind { Round, WallBounds, SplitBound };
+    // How a round ended: the two sides met, one of them ran dry, or the bounds along the axes alone had
+    // cost enough.
+    enum class End { Met, ForwardRanDry, BackwardRanDry, OverBudget };
+    Kind kind = Kind::Round;
+    // A round's limit on the moves, none where it has no limit; after bounds are made, the start's bound.
+    std::optional<std::uint32_t> moves;
+    std::uint64_t states = 0;  // the states a round visited
+    End end = End::Met;        // for a round
+    double milliseconds = 0;
+};
+
 struct SearchResult {
     // The positions of a shortest route from the start to the goal cell it lands on; empty when there is
     // none.
     std::vector<Cell> route;
     // How many states the search marked, over all its rounds, goal states included (for the benchmark).
     std::uint64_t visited = 0;
+    // Its rounds and the bounds it made between them, in order.
+    std::vector<SearchStep> steps;
     // The number of moves: route.size() - 1, or 0 without a route.
     int moveCount() const { return route.empty() ? 0 : int(route.size()) - 1; }
 };

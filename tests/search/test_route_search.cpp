@@ -5,6 +5,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "TestMap.h"
@@ -262,6 +263,64 @@ TEST(Hledej, TheSameMapGivesTheSameRoute) {
         const Cell start = *findStart(pole);
         EXPECT_EQ(hledej(pole, start).route, hledej(pole, start).route) << "map " << seed;
     }
+}
+
+// The steps a search reports account for it: its rounds' states add up to all it visited, and the last
+// round is the one that found the route, or proved there is none.
+TEST(Hledej, ItsStepsAccountForTheSearch) {
+    struct Case {
+        const char* name;
+        std::vector<std::string_view> rows;
+        bool everyBound;
+        int moves;  // 0: no route
+    };
+    const Case cases[] = {
+        {"open", {"S....", ".....", "....C"}, false, 3},
+        {"wall beside the route", {"S.X..", "..X..", "....C"}, true, 3},
+        {"goal walled in",
+         {"S......", ".XXXXX.", ".XXXXX.", ".XXCXX.", ".XXXXX.", ".XXXXX.", "......."},
+         true,
+         0},
+    };
+    for (const Case& c : cases) {
+        const Pole pole = gridFromRows(c.rows);
+        const Cell start = *findStart(pole);
+        const SearchResult result = c.everyBound ? hledejWithEveryBound(pole, start) : hledej(pole, start);
+        ASSERT_EQ(result.moveCount(), c.moves) << c.name;
+        ASSERT_FALSE(result.steps.empty()) << c.name;
+        std::uint64_t states = 0;
+        for (const SearchStep& step : result.steps) {
+            if (step.kind == SearchStep::Kind::Round) states += step.states;
+            EXPECT_GE(step.milliseconds, 0.0) << c.name;
+        }
+        EXPECT_EQ(states, result.visited) << c.name;
+        const SearchStep& last = result.steps.back();
+        EXPECT_EQ(last.kind, SearchStep::Kind::Round) << c.name;
+        if (c.moves > 0) {
+            EXPECT_EQ(last.end, SearchStep::End::Met) << c.name;
+            if (last.moves) {
+                EXPECT_GE(*last.moves, std::uint32_t(c.moves)) << c.name;
+            }
+        } else {
+            EXPECT_NE(last.end, SearchStep::End::Met) << c.name;
+            EXPECT_NE(last.end, SearchStep::End::OverBudget) << c.name;
+        }
+        // With every bound from the start, the first round ends at once and the bounds that see the walls
+        // are made before the second.
+        if (c.everyBound) {
+            ASSERT_GE(result.steps.size(), 3u) << c.name;
+            EXPECT_EQ(result.steps[0].end, SearchStep::End::OverBudget) << c.name;
+            EXPECT_EQ(result.steps[1].kind, SearchStep::Kind::WallBounds) << c.name;
+        }
+    }
+}
+
+// Where the bounds alone prove that no route exists, the search needs no round.
+TEST(Hledej, NoRoundWhereTheBoundsAloneFindNoRoute) {
+    const SearchResult result = hledej(gridFromRows({"SXC"}), {1, 1});
+    EXPECT_TRUE(result.route.empty());
+    EXPECT_TRUE(result.steps.empty());
+    EXPECT_EQ(result.visited, 0u);
 }
 
 }  // namespace

@@ -1,0 +1,111 @@
+// Not a benchmark: where one search's time goes. Searches MAP RUNS times (11 unless given) in one process,
+// as the benchmark does, and prints each of its rounds and the bounds made between them, with the median of
+// their times. The steps are the same in every run; only their times differ.
+//
+//   build/bench/search/search_steps MAP [RUNS]
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "map/MapLoader.h"
+#include "platform/Canvas.h"
+#include "search/RouteSearch.h"
+
+namespace {
+
+using namespace trovanka;
+
+const char* kindName(SearchStep::Kind kind) {
+    switch (kind) {
+        case SearchStep::Kind::Round:
+            return "round";
+        case SearchStep::Kind::WallBounds:
+            return "wall bounds";
+        case SearchStep::Kind::SplitBound:
+            return "split bound";
+    }
+    return "?";
+}
+
+const char* endName(const SearchStep& step) {
+    if (step.kind != SearchStep::Kind::Round) return "";
+    switch (step.end) {
+        case SearchStep::End::Met:
+            return "met";
+        case SearchStep::End::ForwardRanDry:
+            return "forward ran dry";
+        case SearchStep::End::BackwardRanDry:
+            return "backward ran dry";
+        case SearchStep::End::OverBudget:
+            return "over budget";
+    }
+    return "?";
+}
+
+bool sameSteps(const std::vector<SearchStep>& a, const std::vector<SearchStep>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const SearchStep& x, const SearchStep& y) {
+        return x.kind == y.kind && x.moves == y.moves && x.states == y.states && x.end == y.end;
+    });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2 || argc > 3) {
+        std::fprintf(stderr, "usage: %s MAP [RUNS]\n", argv[0]);
+        return 2;
+    }
+    const int runs = argc == 3 ? std::max(1, std::atoi(argv[2])) : 11;
+    Canvas canvas(kMaxSide, kMaxSide);
+    std::int32_t sirka = 0;
+    std::int32_t vyska = 0;
+    Pole pole;
+    try {
+        const LoadResult loaded = loadMap(
+            argv[1], sirka, vyska, [&]() -> Canvas& { return canvas; }, pole);
+        if (loaded.outcome != LoadOutcome::Painted) {
+            std::fprintf(stderr, "%s: %s\n", argv[1], loaded.message.c_str());
+            return 1;
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: %s\n", argv[1], e.what());
+        return 1;
+    }
+    const std::optional<Cell> start = findStart(pole);
+    if (!start) {
+        std::fprintf(stderr, "%s: no start\n", argv[1]);
+        return 1;
+    }
+    std::vector<SearchStep> steps;
+    std::vector<std::vector<double>> times;
+    int moves = 0;
+    for (int run = 0; run < runs; ++run) {
+        const SearchResult result = hledej(pole, *start);
+        if (run == 0) {
+            steps = result.steps;
+            times.resize(steps.size());
+            moves = result.moveCount();
+        } else if (!sameSteps(steps, result.steps)) {
+            std::fprintf(stderr, "%s: the steps differ between runs\n", argv[1]);
+            return 1;
+        }
+        for (std::size_t i = 0; i < result.steps.size(); ++i)
+            times[i].push_back(result.steps[i].milliseconds);
+    }
+    std::printf("%s: %d moves, %d runs\n", argv[1], moves, runs);
+    std::printf("%-12s %10s %12s %12s  %s\n", "step", "moves", "states", "median ms", "end");
+    double total = 0;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        std::sort(times[i].begin(), times[i].end());
+        const double median = times[i][times[i].size() / 2];
+        total += median;
+        const std::string limit = steps[i].moves ? std::to_string(*steps[i].moves) : "none";
+        std::printf("%-12s %10s %12llu %12.3f  %s\n", kindName(steps[i].kind), limit.c_str(),
+                    static_cast<unsigned long long>(steps[i].states), median, endName(steps[i]));
+    }
+    std::printf("%-12s %10s %12s %12.3f\n", "all steps", "", "", total);
+    return 0;
+}
