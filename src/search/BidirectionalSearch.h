@@ -118,7 +118,7 @@ class BidirectionalSearch {
             const RoundEnd end = runRound(limit);
             steps_.push_back({SearchStep::Kind::Round,
                               limit == kUnlimited ? std::nullopt : std::optional<std::uint32_t>(limit),
-                              visited_ - visitedBefore, stepEnd(end), millisecondsSince(roundStart)});
+                              visited_ - visitedBefore, end, millisecondsSince(roundStart)});
             if (end == RoundEnd::OverBudget) {
                 // The bounds along the axes alone have cost enough: from now on the walls bound as well.
                 addWallBounds();
@@ -156,7 +156,7 @@ class BidirectionalSearch {
             std::uint32_t nextLimit = limited ? std::max(startBound_ + 2 * (limit - startBound_) + 1,
                                                          splitBound_ ? 0 : limit + limit / kLimitStepDivisor)
                                               : kUnlimited;
-            if (end == RoundEnd::Meeting) {
+            if (end == RoundEnd::Met) {
                 std::vector<Cell> route = rebuildRoute(forwardTrail_, backwardTrail_, axisX_, vmax_, goals_,
                                                        {startX_, startVelocity_, startRow_}, meeting_);
                 const std::uint32_t moves = std::uint32_t(route.size() - 1);
@@ -200,20 +200,8 @@ class BidirectionalSearch {
     // The least step of the limit from round to round, as a share of the limit: on winding maps a round
     // just short of the shortest route costs nearly as much as one just beyond it.
     static constexpr std::uint32_t kLimitStepDivisor = 16;
-    enum class RoundEnd { Meeting, ForwardRanDry, BackwardRanDry, OverBudget };
-    static SearchStep::End stepEnd(RoundEnd end) {
-        switch (end) {
-            case RoundEnd::Meeting:
-                return SearchStep::End::Met;
-            case RoundEnd::ForwardRanDry:
-                return SearchStep::End::ForwardRanDry;
-            case RoundEnd::BackwardRanDry:
-                return SearchStep::End::BackwardRanDry;
-            case RoundEnd::OverBudget:
-                break;
-        }
-        return SearchStep::End::OverBudget;
-    }
+    // How a round ends, as its step reports it.
+    using RoundEnd = SearchStep::End;
 
     // A round that visits fewer states than this costs a few milliseconds at most.
     static constexpr std::uint64_t kCheapRound = 32768;
@@ -335,7 +323,7 @@ class BidirectionalSearch {
             if (backward_.states == 0) return RoundEnd::BackwardRanDry;
             const bool met = forward_.states <= backward_.states ? expandForward(++forwardDepth, limit)
                                                                  : expandBackward(++backwardDepth, limit);
-            if (met) return RoundEnd::Meeting;
+            if (met) return RoundEnd::Met;
         }
     }
 
