@@ -363,12 +363,14 @@ class BidirectionalSearch {
     static constexpr std::size_t kPrefetchAhead = 4;
 
     // Asks memory for what expanding the lines of `level` after line i will read: `pairs` and `sign` as
-    // for prefetchMoves().
+    // for forEachLineReached(). Reading a line needs where its block lies first.
     void prefetchAhead(const Level<W>& level, std::size_t i, const std::int32_t* pairs, int sign) const {
         if (i + 2 * kPrefetchAhead < level.lines.size())
-            prefetchMoves(lines_, velocities_, level.lines[i + 2 * kPrefetchAhead], pairs, sign, true);
+            forEachLineReached(velocities_, level.lines[i + 2 * kPrefetchAhead], pairs, sign,
+                               [this](std::size_t line) { lines_.prefetchPlace(line); });
         if (i + kPrefetchAhead < level.lines.size())
-            prefetchMoves(lines_, velocities_, level.lines[i + kPrefetchAhead], pairs, sign, false);
+            forEachLineReached(velocities_, level.lines[i + kPrefetchAhead], pairs, sign,
+                               [this](std::size_t line) { lines_.prefetch(line); });
     }
 
     // One forward level, its new states at depth `depth`. A landing on a goal cell, or on a state the

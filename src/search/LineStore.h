@@ -69,24 +69,19 @@ class LineStore {
     std::uint32_t placed_ = 0;            // the blocks placed so far
 };
 
-// Asks memory for the lines that the moves of `p` reach, or with `places` for where their blocks lie, which
-// reading them needs first: `pairs` are the column pairs after (forward) or before (backward) a move, `sign`
-// the sign of the row velocity change.
-template <std::size_t W>
-void prefetchMoves(const LineStore<W>& lines, std::uint32_t velocities, const LevelLine<W>& p,
-                   const std::int32_t* pairs, int sign, bool places) {
+// Calls `visit` with the index of each line that the moves of `p` reach: `pairs` are the column pairs after
+// (forward) or before (backward) a move, `sign` the sign of the row velocity change, `velocities` the row
+// velocities of a column pair.
+template <std::size_t W, typename Visit>
+void forEachLineReached(std::uint32_t velocities, const LevelLine<W>& p, const std::int32_t* pairs, int sign,
+                        Visit visit) {
     for (std::size_t j = 0; j < 3; ++j) {
         const std::int32_t px = pairs[std::size_t(p.pairX) * 3 + j];
         if (px == Axis::kNone) continue;
         for (int dy = -1; dy <= 1; ++dy) {
             const int r = int(p.velocity) + sign * dy;
             if (r < 0 || r >= int(velocities)) continue;
-            const std::size_t line = lineIndex(std::uint32_t(px), std::uint32_t(r), velocities);
-            if (places) {
-                lines.prefetchPlace(line);
-            } else {
-                lines.prefetch(line);
-            }
+            visit(lineIndex(std::uint32_t(px), std::uint32_t(r), velocities));
         }
     }
 }

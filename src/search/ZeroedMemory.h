@@ -66,14 +66,10 @@ class ZeroedMemory {
     const T& operator[](std::size_t i) const { return data_[i]; }
     // Value i, without touching its page where nothing on it has been written since the last emptying:
     // reading a page never touched faults it in, and writing it afterwards faults again.
-    T readWritten(std::size_t i) const {
-        const std::size_t page = i * sizeof(T) / kPage;
-        return (pages_[page / 64] >> (page % 64)) & 1 ? data_[i] : T{};
-    }
+    T readWritten(std::size_t i) const { return pages_[wordOf(i)] & bitOf(i) ? data_[i] : T{}; }
     // Value i for writing; its page is noted for clear().
     T& writable(std::size_t i) {
-        const std::size_t page = i * sizeof(T) / kPage;
-        pages_[page / 64] |= std::uint64_t(1) << (page % 64);
+        pages_[wordOf(i)] |= bitOf(i);
         return data_[i];
     }
 
@@ -101,6 +97,9 @@ class ZeroedMemory {
   private:
     static constexpr std::size_t kPage = 4096;
     static constexpr std::size_t kHugePage = std::size_t(2) << 20;
+    // Where the written-page bit of the page that holds value i lies in pages_.
+    static std::size_t wordOf(std::size_t i) { return i * sizeof(T) / kPage / 64; }
+    static std::uint64_t bitOf(std::size_t i) { return std::uint64_t(1) << (i * sizeof(T) / kPage % 64); }
     std::size_t count_;
     std::size_t bytes_;
     std::vector<std::uint64_t> pages_;  // one bit per page written since the last emptying
