@@ -10,7 +10,6 @@
 #include <string>
 
 #include "map/MapLoader.h"
-#include "platform/Canvas.h"
 #include "search/Axis.h"
 #include "search/CellBits.h"
 #include "search/RouteSearch.h"
@@ -30,12 +29,8 @@ struct Map {
 };
 
 Map load(const std::filesystem::path& file) {
-    Canvas canvas(kMaxSide, kMaxSide);
-    std::int32_t sirka = 0;
-    std::int32_t vyska = 0;
     Map map;
-    const LoadResult n = loadMap(
-        file.string(), sirka, vyska, [&]() -> Canvas& { return canvas; }, map.pole);
+    const LoadResult n = loadGrid(file.string(), map.pole);
     if (n.outcome != LoadOutcome::Painted) throw std::runtime_error(file.string() + ": " + n.message);
     const std::optional<Cell> start = findStart(map.pole);
     if (!start) throw std::runtime_error(file.string() + ": no start");

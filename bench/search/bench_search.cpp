@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "map/MapLoader.h"
-#include "platform/Canvas.h"
 #include "search/RouteSearch.h"
 #include "support/PlainSearch.h"
 
@@ -34,13 +33,9 @@ struct BenchMap {
 };
 
 std::optional<BenchMap> loadFile(const std::filesystem::path& file) {
-    Canvas canvas(kMaxSide, kMaxSide);
-    std::int32_t sirka = 0;
-    std::int32_t vyska = 0;
     BenchMap map{file.stem().string(), {}, {}};
     try {
-        const LoadResult n = loadMap(
-            file.string(), sirka, vyska, [&]() -> Canvas& { return canvas; }, map.pole);
+        const LoadResult n = loadGrid(file.string(), map.pole);
         if (n.outcome != LoadOutcome::Painted) throw std::runtime_error(n.message);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s: %s (skipped)\n", file.c_str(), e.what());

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "map/MapLoader.h"
-#include "platform/Canvas.h"
 #include "search/RouteSearch.h"
 #include "support/PlainSearch.h"
 
@@ -106,12 +105,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: bound_ceiling MAP [SLACK ...]\n");
         return 2;
     }
-    Canvas canvas(kMaxSide, kMaxSide);
-    std::int32_t sirka = 0;
-    std::int32_t vyska = 0;
     Pole pole;
-    const LoadResult loaded = loadMap(
-        argv[1], sirka, vyska, [&]() -> Canvas& { return canvas; }, pole);
+    const LoadResult loaded = loadGrid(argv[1], pole);
     if (loaded.outcome != LoadOutcome::Painted) {
         std::fprintf(stderr, "%s: %s\n", argv[1], loaded.message.c_str());
         return 1;

@@ -2,7 +2,9 @@
 // as the benchmark does, and prints each of its rounds and the bounds made between them, with the median of
 // their times. The steps are the same in every run; only their times differ.
 //
-//   build/bench/search/search_steps MAP [RUNS]
+// With --every-bound, the search makes every bound from its first round on, as the property test does.
+//
+//   build/bench/search/search_steps [--every-bound] MAP [RUNS]
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -11,7 +13,6 @@
 #include <vector>
 
 #include "map/MapLoader.h"
-#include "platform/Canvas.h"
 #include "search/RouteSearch.h"
 
 namespace {
@@ -54,18 +55,19 @@ bool sameSteps(const std::vector<SearchStep>& a, const std::vector<SearchStep>& 
 }  // namespace
 
 int main(int argc, char** argv) {
+    const bool everyBound = argc > 1 && std::string(argv[1]) == "--every-bound";
+    if (everyBound) {
+        --argc;
+        ++argv;
+    }
     if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: %s MAP [RUNS]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--every-bound] MAP [RUNS]\n", argv[0]);
         return 2;
     }
     const int runs = argc == 3 ? std::max(1, std::atoi(argv[2])) : 11;
-    Canvas canvas(kMaxSide, kMaxSide);
-    std::int32_t sirka = 0;
-    std::int32_t vyska = 0;
     Pole pole;
     try {
-        const LoadResult loaded = loadMap(
-            argv[1], sirka, vyska, [&]() -> Canvas& { return canvas; }, pole);
+        const LoadResult loaded = loadGrid(argv[1], pole);
         if (loaded.outcome != LoadOutcome::Painted) {
             std::fprintf(stderr, "%s: %s\n", argv[1], loaded.message.c_str());
             return 1;
@@ -83,7 +85,7 @@ int main(int argc, char** argv) {
     std::vector<std::vector<double>> times;
     int moves = 0;
     for (int run = 0; run < runs; ++run) {
-        const SearchResult result = hledej(pole, *start);
+        const SearchResult result = everyBound ? hledejWithEveryBound(pole, *start) : hledej(pole, *start);
         if (run == 0) {
             steps = result.steps;
             times.resize(steps.size());

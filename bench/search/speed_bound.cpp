@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "map/MapLoader.h"
-#include "platform/Canvas.h"
 #include "search/Axis.h"
 #include "search/RouteSearch.h"
 #include "search/WallBound.h"
@@ -97,12 +96,8 @@ int main(int argc, char** argv) {
     }
     std::printf("%-32s %8s %8s %8s %8s %8s\n", "map", "route", "columns", "rows", "speed c", "speed r");
     for (int i = 1; i < argc; ++i) {
-        Canvas canvas(kMaxSide, kMaxSide);
-        std::int32_t sirka = 0;
-        std::int32_t vyska = 0;
         Pole pole;
-        const LoadResult loaded = loadMap(
-            argv[i], sirka, vyska, [&]() -> Canvas& { return canvas; }, pole);
+        const LoadResult loaded = loadGrid(argv[i], pole);
         if (loaded.outcome != LoadOutcome::Painted) {
             std::fprintf(stderr, "%s: %s\n", argv[i], loaded.message.c_str());
             return 1;

@@ -1,5 +1,7 @@
 #include "map/MapLoader.h"
 
+#include <optional>
+
 #include "map/MapPainting.h"
 #include "map/MapText.h"
 #include "map/Measuring.h"
@@ -40,6 +42,19 @@ void paintMap(TextFile& fmapa, const std::string& path, int sirka, int vyska,
 LoadResult loadMap(const std::string& path, std::int32_t& sirka, std::int32_t& vyska,
                    const std::function<Canvas&()>& canvas, Pole& pole) {
     return loadMap(path, sirka, vyska, canvas, pole, posixFileOps());
+}
+
+LoadResult loadGrid(const std::string& path, Pole& pole) {
+    std::optional<Canvas> canvas;
+    std::int32_t sirka = 0;
+    std::int32_t vyska = 0;
+    return loadMap(
+        path, sirka, vyska,
+        [&]() -> Canvas& {
+            if (!canvas) canvas.emplace(kMaxSide, kMaxSide);
+            return *canvas;
+        },
+        pole);
 }
 
 LoadResult loadMap(const std::string& path, std::int32_t& sirka, std::int32_t& vyska,

@@ -47,4 +47,8 @@ LoadResult loadMap(const std::string& path, std::int32_t& sirka, std::int32_t& v
 LoadResult loadMap(const std::string& path, std::int32_t& sirka, std::int32_t& vyska,
                    const std::function<Canvas&()>& canvas, Pole& pole, FileOps& fileOps);
 
+// Loads the map file `path` into `pole` as loadMap() does, painting into a canvas of its own that is then
+// dropped: for callers that need the grid alone. Throws EInOutError as loadMap() does.
+LoadResult loadGrid(const std::string& path, Pole& pole);
+
 }  // namespace trovanka

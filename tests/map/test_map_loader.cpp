@@ -414,5 +414,26 @@ TEST(MapLoader, SparseFileOfSeveralGigabytesWithoutBreakIsTooWide) {
     EXPECT_EQ(window.canvasCalls, 0);
 }
 
+// The grid alone, as the tools and the tests that search need it.
+TEST(MapGrid, HoldsTheMapAndTellsEachRefusal) {
+    TempDir dir;
+    Pole pole;
+    const LoadResult small = loadGrid(kData + "/mapa-mala.txt", pole);
+    EXPECT_EQ(small.outcome, LoadOutcome::Painted);
+    EXPECT_EQ(small.message, "");
+    EXPECT_EQ(pole.sirka(), 20);
+    EXPECT_EQ(pole.vyska(), 10);
+    EXPECT_EQ(gridRow(pole, 2), "XS.......XXX.......X");
+
+    const LoadResult missing = loadGrid(dir.path("neni.txt"), pole);
+    EXPECT_EQ(missing.outcome, LoadOutcome::CannotOpen);
+    EXPECT_EQ(missing.message, "Vyskytla se chyba při čtení souboru!");
+
+    const LoadResult wide = loadGrid(dir.write("siroka.txt", repeatLines(std::string(256, '.'), 3)), pole);
+    EXPECT_EQ(wide.outcome, LoadOutcome::TooLarge);
+    EXPECT_EQ(wide.message, "Chybné rozměry (Větší než 255x255)!");
+    EXPECT_EQ(pole.sirka(), 0);
+}
+
 }  // namespace
 }  // namespace trovanka::testing

@@ -10,7 +10,6 @@
 
 #include "TestMap.h"
 #include "map/MapLoader.h"
-#include "platform/Canvas.h"
 
 namespace trovanka {
 namespace {
@@ -41,12 +40,8 @@ std::vector<KnownMap> knownMaps() {
 class LargeMaps : public testing::TestWithParam<KnownMap> {};
 
 TEST_P(LargeMaps, GiveTheKnownNumberOfMoves) {
-    Canvas canvas(kMaxSide, kMaxSide);
-    std::int32_t width = 0;
-    std::int32_t height = 0;
     Pole pole;
-    const LoadResult load = loadMap(
-        kFolder + "/" + GetParam().file, width, height, [&]() -> Canvas& { return canvas; }, pole);
+    const LoadResult load = loadGrid(kFolder + "/" + GetParam().file, pole);
     ASSERT_EQ(load.outcome, LoadOutcome::Painted) << load.message;
     EXPECT_TRUE(test::searchGives(pole, GetParam().moves));
 }

@@ -6,20 +6,14 @@
 
 #include "TestMap.h"
 #include "map/MapLoader.h"
-#include "platform/Canvas.h"
 #include "search/RouteSearch.h"
 
 namespace trovanka {
 namespace {
 
 Pole loadGrid(const std::string& file) {
-    Canvas canvas(kMaxSide, kMaxSide);
-    std::int32_t sirka = 0;
-    std::int32_t vyska = 0;
     Pole pole;
-    const LoadResult load = loadMap(
-        std::string(TROVANKA_TEST_DATA) + "/" + file, sirka, vyska, [&]() -> Canvas& { return canvas; },
-        pole);
+    const LoadResult load = loadGrid(std::string(TROVANKA_TEST_DATA) + "/" + file, pole);
     EXPECT_EQ(load.outcome, LoadOutcome::Painted) << load.message;
     return pole;
 }
