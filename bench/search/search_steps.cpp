@@ -25,6 +25,8 @@ const char* kindName(SearchStep::Kind kind) {
             return "round";
         case SearchStep::Kind::WallBounds:
             return "wall bounds";
+        case SearchStep::Kind::ReachBounds:
+            return "reach bounds";
         case SearchStep::Kind::SplitBound:
             return "split bound";
     }

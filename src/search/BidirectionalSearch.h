@@ -122,7 +122,10 @@ class BidirectionalSearch {
             if (end == RoundEnd::OverBudget) {
                 // The bounds along the axes alone have cost enough: from now on the walls bound as well.
                 addWallBounds();
-                if (everyBound_) addSplitBound(0);
+                if (everyBound_) {
+                    addReachBounds();
+                    addSplitBound(0);
+                }
                 // Where they raise the start's bound but little above the limits reached already (rooms
                 // joined by doors), they drop too little to pay for their masks on every move: the search
                 // goes on as it was, the start's bound raised.
@@ -151,11 +154,13 @@ class BidirectionalSearch {
             // Another round with a limit while rounds are cheap or the bounds drop most of what they meet.
             // With the split bound the limit stays, doubling its step from the start's bound: that bound is
             // made only where the track's legs follow the axes, and there it comes close to the route.
-            const bool limited =
-                splitBound_ || visitedInRound < kCheapRound || prunedCount_ >= 2 * visitedInRound;
-            std::uint32_t nextLimit = limited ? std::max(startBound_ + 2 * (limit - startBound_) + 1,
-                                                         splitBound_ ? 0 : limit + limit / kLimitStepDivisor)
-                                              : kUnlimited;
+            const bool close = splitBound_ || reachTried_;
+            const bool limited = close || visitedInRound < kCheapRound || prunedCount_ >= 2 * visitedInRound;
+            // With the reach the bounds come closest: the first steps are single moves.
+            const std::uint32_t step = splitBound_ || !reachTried_ ? limit - startBound_ + 1
+                                                                   : std::max(1u, (limit - startBound_) / 2);
+            std::uint32_t nextLimit =
+                limited ? std::max(limit + step, close ? 0 : limit + limit / kLimitStepDivisor) : kUnlimited;
             if (end == RoundEnd::Met) {
                 std::vector<Cell> route = rebuildRoute(forwardTrail_, backwardTrail_, axisX_, vmax_, goals_,
                                                        {startX_, startVelocity_, startRow_}, meeting_);
@@ -170,9 +175,15 @@ class BidirectionalSearch {
             } else if (!(end == RoundEnd::ForwardRanDry ? prunedForward_ : prunedBackward_)) {
                 break;
             }
-            // Where a round with the bounds that see the walls found no route within its limit, the track
-            // may have long legs along both axes: split its cells between the two and go on with their sum.
-            if (columnBound_ && !splitTried_ && addSplitBound(lastLimit)) nextLimit = startBound_;
+            // Where a round with the bounds that see the walls found no route within its limit, those bounds
+            // learn how fast a car can go along their free axis on each cell (the run-up before a wall and
+            // the room to turn), and then the track may have long legs along both axes: split its cells
+            // between the two and go on with their sum.
+            if (columnBound_ && !reachTried_) {
+                if (addReachBounds() > lastLimit) nextLimit = startBound_;
+            } else if (columnBound_ && !splitTried_ && addSplitBound(lastLimit)) {
+                nextLimit = startBound_;
+            }
             limit = nextLimit;
             // A round that writes many lines faults far less on huge pages: one without a limit, and any
             // after the first with the bounds that see the walls (the long rounds of a winding track; the
@@ -228,6 +239,54 @@ class BidirectionalSearch {
         steps_.push_back({SearchStep::Kind::WallBounds, startBound_, 0, {}, millisecondsSince(start)});
     }
 
+    // Makes the bounds that see the walls again, with the reach along their free axis that the other bound's
+    // states allow (see reachAlongExactAxis()), in place of those before, and raises the start's bound to
+    // theirs; returns it. They are never below the bounds they replace: their relaxed cars make fewer moves.
+    // A bound far weaker at the start than the other (below three quarters of it) is kept as it is: it
+    // decides little, and its reach would cost as much as the other's.
+    std::uint32_t addReachBounds() {
+        reachTried_ = true;
+        const Clock::time_point start = Clock::now();
+        const int columnSpeed = largestSpeed(axisX_);
+        const int x = axisX_.position(std::int32_t(startX_));
+        const int y = startRow_ + 1;
+        const bool columns =
+            everyBound_ || 4 * std::uint64_t(startByColumns_) >= 3 * std::uint64_t(startByRows_);
+        const bool rows =
+            everyBound_ || 4 * std::uint64_t(startByRows_) >= 3 * std::uint64_t(startByColumns_);
+        // Each bound with a reach needs the other's.
+        auto alongRows = [&] {
+            if (columns) reachAlongRows_ = reachAlongExactAxis(*rowBound_, cells_);
+        };
+        auto alongColumns = [&] {
+            if (rows) reachAlongColumns_ = reachAlongExactAxis(*columnBound_, cells_);
+        };
+        auto newRows = [&] {
+            if (!rows) return;
+            rowBound_.emplace(cells_, WallBound::ExactAxis::Rows, vmax_, columnSpeed, nullptr,
+                              &*reachAlongColumns_);
+            startByRows_ = rowBound_->fromRest(x, y);
+        };
+        auto newColumns = [&] {
+            if (!columns) return;
+            columnBound_.emplace(cells_, WallBound::ExactAxis::Columns, columnSpeed, vmax_, nullptr,
+                                 &*reachAlongRows_);
+            startByColumns_ = columnBound_->fromRest(x, y);
+        };
+        if (columns && rows) {
+            bothAtOnce(alongRows, alongColumns);
+            bothAtOnce(newRows, newColumns);
+        } else {
+            alongRows();
+            alongColumns();
+            newRows();
+            newColumns();
+        }
+        startBound_ = std::max({startBound_, startByColumns_, startByRows_});
+        steps_.push_back({SearchStep::Kind::ReachBounds, startBound_, 0, {}, millisecondsSince(start)});
+        return startBound_;
+    }
+
     // Computes the bound that splits the cells between the columns and the rows, where the track has legs
     // along the axis whose bound is the weaker at the start (a tenth of its cells at least), and keeps it
     // when it raises the start's bound above `lastLimit`, the largest limit tried.
@@ -240,7 +299,9 @@ class BidirectionalSearch {
         const std::size_t legs = columnsStronger ? split.rowCells : split.columnCells;
         if (!everyBound_ && 10 * legs < split.columnCells + split.rowCells) return false;
         const Clock::time_point start = Clock::now();
-        splitBound_.emplace(cells_, split, largestSpeed(axisX_), vmax_);
+        splitBound_.emplace(cells_, split, largestSpeed(axisX_), vmax_,
+                            reachAlongColumns_ ? &*reachAlongColumns_ : nullptr,
+                            reachAlongRows_ ? &*reachAlongRows_ : nullptr);
         const std::uint32_t bound = splitBound_->fromRest(x, y);
         steps_.push_back({SearchStep::Kind::SplitBound, bound, 0, {}, millisecondsSince(start)});
         if (!everyBound_ && (bound >= kUnreachable || bound <= lastLimit)) {
@@ -511,6 +572,10 @@ class BidirectionalSearch {
     // The sum of two bounds that see the walls over a split of the cells, made where those two fail.
     std::optional<SplitBound> splitBound_;
     bool splitTried_ = false;
+    bool reachTried_ = false;
+    // The reach along each axis, where addReachBounds() made it.
+    std::optional<FreeAxisReach> reachAlongColumns_;
+    std::optional<FreeAxisReach> reachAlongRows_;
     bool hasWalls_ = false;  // whether any cell is "X"
     bool wallsTried_ = false;
     // Lower bounds per axis pair: moves to a goal column or row, and from the start's column or row.

@@ -33,7 +33,9 @@ std::optional<Cell> findStart(const Pole& pole);
 
 // One step of a search, for tuning it: a round of the search, or the making of bounds before the next one.
 struct SearchStep {
-    enum class Kind { Round, WallBounds, SplitBound };
+    // The bounds that see the walls; those again with the reach of each landing cell along their free axis;
+    // the split bound.
+    enum class Kind { Round, WallBounds, ReachBounds, SplitBound };
     // How a round ended: the two sides met, one of them ran dry, or the bounds along the axes alone had
     // cost enough.
     enum class End { Met, ForwardRanDry, BackwardRanDry, OverBudget };

@@ -71,7 +71,8 @@ CellSplit splitCells(const Pole& pole, bool restToColumns) {
     return split;
 }
 
-SplitBound::SplitBound(const CellBits& cells, const CellSplit& split, int columnSpeed, int rowSpeed)
+SplitBound::SplitBound(const CellBits& cells, const CellSplit& split, int columnSpeed, int rowSpeed,
+                       const FreeAxisReach* alongColumns, const FreeAxisReach* alongRows)
     : columns_(cells.width),
       words_(int(cells.words)),
       stride_(std::size_t(words_) * 64),
@@ -80,13 +81,14 @@ SplitBound::SplitBound(const CellBits& cells, const CellSplit& split, int column
     // The two parts share nothing, so they are made at once.
     bothAtOnce(
         [&] {
-            byRows_ = WallBound(cells, WallBound::ExactAxis::Rows, rowSpeed, columnSpeed, &split.rows)
-                          .saturatedMoves();
+            byRows_ =
+                WallBound(cells, WallBound::ExactAxis::Rows, rowSpeed, columnSpeed, &split.rows, alongColumns)
+                    .saturatedMoves();
         },
         [&] {
-            byColumns_ =
-                WallBound(cells, WallBound::ExactAxis::Columns, columnSpeed, rowSpeed, &split.columns)
-                    .saturatedMoves();
+            byColumns_ = WallBound(cells, WallBound::ExactAxis::Columns, columnSpeed, rowSpeed,
+                                   &split.columns, alongRows)
+                             .saturatedMoves();
         });
 }
 

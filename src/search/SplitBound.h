@@ -18,6 +18,7 @@
 
 #include "map/Pole.h"
 #include "search/CellBits.h"
+#include "search/WallBound.h"
 
 namespace trovanka {
 
@@ -40,7 +41,9 @@ class SplitBound {
   public:
     // The two bounds of `split` on the map whose cells are `cells`, computed whole: top speeds `columnSpeed`
     // along the rows of cells (x) and `rowSpeed` along the columns (y), as for WallBound.
-    SplitBound(const CellBits& cells, const CellSplit& split, int columnSpeed, int rowSpeed);
+    // With a reach along an axis (see reachAlongExactAxis()), the part whose free axis it is uses it.
+    SplitBound(const CellBits& cells, const CellSplit& split, int columnSpeed, int rowSpeed,
+               const FreeAxisReach* alongColumns = nullptr, const FreeAxisReach* alongRows = nullptr);
 
     // The bound from (column, row), both from 1, at rest; kUnreachable when either has no relaxed route.
     std::uint32_t fromRest(int column, int row) const;

@@ -46,10 +46,124 @@ decltype(auto) withWords(int words, Work&& work) {
     }
 }
 
+// Whether a car holding velocity v at p along a line of n cells may have come that far: it has come through
+// p - v, ..., p - v(v+1)/2 (v > 0), so p >= 1 + v(v+1)/2; likewise p <= n - |v|(|v|+1)/2 for v < 0.
+bool canHold(int p, int v, int n) {
+    const int run = std::abs(v) * (std::abs(v) + 1) / 2;
+    return v >= 0 ? p >= 1 + run : p <= n - run;
+}
+
+// The relaxed car of a WallBound exact along `axis` run forward in time from every cell at rest: per slot
+// ((velocity + speed) * columns + column, W words of rows), the states it may arrive at, goals included
+// (it stops there). Level by level, each from the new states of the one before.
+template <int W>
+std::vector<std::uint64_t> arrivalsFromRest(const CellBits& cells, WallBound::ExactAxis axis, int speed,
+                                            int freeSpeed) {
+    const std::size_t columns = cells.width;
+    const int height = int(cells.height);
+    const std::size_t slots = std::size_t(2 * speed + 1) * columns;
+    auto slot = [&](int v, std::size_t x) { return std::size_t(v + speed) * columns + x; };
+    // Where a car may arrive at each velocity: on a cell not "X" that it can hold that velocity on.
+    std::vector<std::uint64_t> canArrive(slots * W);
+    for (int v = -speed; v <= speed; ++v) {
+        std::uint64_t held[W];
+        for (int k = 0; k < W; ++k) held[k] = axis == WallBound::ExactAxis::Rows ? 0 : ~std::uint64_t(0);
+        if (axis == WallBound::ExactAxis::Rows) {
+            for (int y = 1; y <= height; ++y) {
+                if (canHold(y, v, height)) held[(y - 1) / 64] |= std::uint64_t(1) << ((y - 1) % 64);
+            }
+        }
+        for (std::size_t x = 0; x < columns; ++x) {
+            if (axis == WallBound::ExactAxis::Columns && !canHold(int(x) + 1, v, int(columns))) continue;
+            for (int k = 0; k < W; ++k)
+                canArrive[slot(v, x) * W + std::size_t(k)] = cells.open[x * W + std::size_t(k)] & held[k];
+        }
+    }
+    std::vector<std::uint64_t> arrived(slots * W);
+    std::vector<std::uint64_t> fresh(slots * W);  // the states of the latest level that lead on
+    std::vector<std::uint64_t> next(slots * W);
+    std::vector<std::size_t> level;
+    std::vector<std::size_t> nextLevel;
+    std::vector<char> queued(slots);
+    auto arrive = [&](std::size_t t, const std::uint64_t* rows) {
+        std::uint64_t added[W];
+        std::uint64_t any = 0;
+        for (int k = 0; k < W; ++k) {
+            added[k] = rows[k] & canArrive[t * W + std::size_t(k)] & ~arrived[t * W + std::size_t(k)];
+            any |= added[k];
+        }
+        if (any == 0) return;
+        const std::uint64_t* goals = &cells.goals[(t % columns) * W];
+        for (int k = 0; k < W; ++k) {
+            arrived[t * W + std::size_t(k)] |= added[k];
+            next[t * W + std::size_t(k)] |= added[k] & ~goals[k];
+        }
+        if (!queued[t]) {
+            queued[t] = 1;
+            nextLevel.push_back(t);
+        }
+    };
+    for (std::size_t x = 0; x < columns; ++x) arrive(slot(0, x), &cells.open[x * W]);
+    std::vector<std::uint64_t> near(columns * W);
+    while (!nextLevel.empty()) {
+        level.swap(nextLevel);
+        nextLevel.clear();
+        std::sort(level.begin(), level.end());
+        for (const std::size_t t : level) {
+            queued[t] = 0;
+            std::copy_n(&next[t * W], W, &fresh[t * W]);
+            std::fill_n(&next[t * W], W, std::uint64_t(0));
+        }
+        for (std::size_t i = 0; i < level.size();) {
+            const int v = int(level[i] / columns) - speed;
+            std::size_t end = i;
+            while (end < level.size() && int(level[end] / columns) - speed == v) ++end;
+            if (axis == WallBound::ExactAxis::Columns) {
+                for (std::size_t j = i; j < end; ++j) {
+                    const std::size_t x = level[j] % columns;
+                    std::uint64_t rows[W];
+                    std::copy_n(&fresh[level[j] * W], W, rows);
+                    spreadRows<W>(rows, freeSpeed);
+                    for (int v2 = std::max(v - 1, -speed); v2 <= std::min(v + 1, speed); ++v2) {
+                        const std::ptrdiff_t x2 = std::ptrdiff_t(x) + v2;
+                        if (x2 >= 0 && x2 < std::ptrdiff_t(columns)) arrive(slot(v2, std::size_t(x2)), rows);
+                    }
+                }
+            } else {
+                // Every column within freeSpeed of one that holds new states, the rows of all of them.
+                std::fill(near.begin(), near.end(), std::uint64_t(0));
+                std::size_t lo = columns;
+                std::size_t hi = 0;
+                for (std::size_t j = i; j < end; ++j) {
+                    const std::size_t x = level[j] % columns;
+                    const std::size_t from = x >= std::size_t(freeSpeed) ? x - std::size_t(freeSpeed) : 0;
+                    const std::size_t to = std::min(x + std::size_t(freeSpeed), columns - 1);
+                    lo = std::min(lo, from);
+                    hi = std::max(hi, to);
+                    for (std::size_t x2 = from; x2 <= to; ++x2) {
+                        for (int k = 0; k < W; ++k)
+                            near[x2 * W + std::size_t(k)] |= fresh[level[j] * W + std::size_t(k)];
+                    }
+                }
+                for (std::size_t x2 = lo; x2 <= hi; ++x2) {
+                    for (int v2 = std::max(v - 1, -speed); v2 <= std::min(v + 1, speed); ++v2) {
+                        std::uint64_t rows[W];
+                        detail::shiftRows<W>(&near[x2 * W], v2, rows);
+                        arrive(slot(v2, x2), rows);
+                    }
+                }
+            }
+            i = end;
+        }
+        for (const std::size_t t : level) std::fill_n(&fresh[t * W], W, std::uint64_t(0));
+    }
+    return arrived;
+}
+
 }  // namespace
 
 WallBound::WallBound(const CellBits& cells, ExactAxis axis, int exactSpeed, int freeSpeed,
-                     const std::vector<std::uint64_t>* counted)
+                     const std::vector<std::uint64_t>* counted, const FreeAxisReach* reach)
     : axis_(axis),
       columns_(int(cells.width)),
       words_(int(cells.words)),
@@ -72,17 +186,23 @@ WallBound::WallBound(const CellBits& cells, ExactAxis axis, int exactSpeed, int 
     assert(words_ <= 4 && exactSpeed_ < 64 && freeSpeed_ < 64);
     const std::size_t w = std::size_t(words_);
     const int height = int(cells.height);
+    if (reach) {
+        assert(reach->speed == freeSpeed_ && reach->columns == std::size_t(columns_) && reach->words == w);
+        reach_ = reach->rows;
+        fullReach_.resize(std::size_t(columns_));
+        for (std::size_t x = 0; x < std::size_t(columns_); ++x) {
+            const std::uint64_t* full = reach->atLeast(freeSpeed_, x);
+            bool all = true;
+            for (std::size_t k = 0; k < w; ++k) all = all && (cells.open[x * w + k] & ~full[k]) == 0;
+            fullReach_[x] = all;
+        }
+    }
     const std::vector<std::uint64_t>& goals = cells.goals;
-    // A state stands on a cell that is neither "X" nor a goal.
+    // A state stands on a cell that is neither "X" nor a goal (a real route ends on its first goal).
     std::vector<std::uint64_t> stand(goals.size());
     for (std::size_t i = 0; i < stand.size(); ++i) stand[i] = cells.open[i] & ~goals[i];
-    // A car holding velocity v > 0 at p along a line of n cells has come through p - v, ..., p - v(v+1)/2,
-    // so p >= 1 + v(v+1)/2; likewise p <= n - |v|(|v|+1)/2 for v < 0. No real state breaks this, so the
-    // relaxed car may keep to it too: every real route still maps to a relaxed one.
-    auto canHold = [](int p, int v, int n) {
-        const int run = std::abs(v) * (std::abs(v) + 1) / 2;
-        return v >= 0 ? p >= 1 + run : p <= n - run;
-    };
+    // No real state breaks canHold(), so the relaxed car may keep to it too: every real route still maps to a
+    // relaxed one.
     std::uint64_t heldRows[4];
     for (int v = -exactSpeed_; v <= exactSpeed_; ++v) {
         std::fill_n(heldRows, w, ~std::uint64_t(0));
@@ -180,6 +300,37 @@ std::vector<std::uint8_t> WallBound::saturatedMoves() {
     return moves;
 }
 
+const std::vector<std::uint64_t>& WallBound::finiteStates() {
+    while (nextLayer()) {
+    }
+    return reached_;
+}
+
+FreeAxisReach reachAlongExactAxis(WallBound& toGoals, const CellBits& cells) {
+    const std::size_t columns = cells.width;
+    const std::size_t words = cells.words;
+    const int speed = toGoals.exactSpeed();
+    const std::vector<std::uint64_t>& ahead = toGoals.finiteStates();
+    const std::vector<std::uint64_t> arrivals = withWords(int(words), [&](auto w) {
+        return arrivalsFromRest<decltype(w)::value>(cells, toGoals.axis(), speed, toGoals.freeSpeed());
+    });
+    FreeAxisReach reach{speed, columns, words,
+                        std::vector<std::uint64_t>(std::size_t(speed + 1) * columns * words)};
+    auto at = [&](int v, std::size_t x) { return (std::size_t(v + speed) * columns + x) * words; };
+    // From the largest distance down, each takes what the one above it holds.
+    for (int d = speed; d >= 0; --d) {
+        for (std::size_t x = 0; x < columns; ++x) {
+            std::uint64_t* rows = &reach.rows[(std::size_t(d) * columns + x) * words];
+            if (d < speed) std::copy_n(rows + columns * words, words, rows);
+            for (const int v : {d, -d}) {
+                for (std::size_t k = 0; k < words; ++k)
+                    rows[k] |= ahead[at(v, x) + k] & arrivals[at(v, x) + k];
+            }
+        }
+    }
+    return reach;
+}
+
 void WallBound::setLimit(std::uint32_t limit) {
     const std::size_t wanted = std::size_t(limit) + 1;
     while (layerStarts_.size() < wanted && nextLayer()) {
@@ -225,7 +376,36 @@ void WallBound::predecessorsByColumns(std::size_t changed, const std::vector<std
     if (x < 0 || x >= columns_) return;
     std::uint64_t rows[W];
     std::copy_n(&source[changed * W], W, rows);
-    spreadRows<W>(rows, freeSpeed_);
+    const std::size_t landing = changed % std::size_t(columns_);
+    if (reach_.empty() || fullReach_[landing]) {
+        spreadRows<W>(rows, freeSpeed_);
+    } else {
+        // Each row as far as the reach of its cell allows: the rows that come from d rows away or more, for
+        // each d while there are any.
+        const std::size_t perDistance = std::size_t(columns_) * W;
+        const std::uint64_t* reach = &reach_[landing * W];
+        std::uint64_t active[W];
+        std::uint64_t any = 0;
+        for (int k = 0; k < W; ++k) {
+            active[k] = rows[k] & reach[k];
+            rows[k] = active[k];
+            any |= active[k];
+        }
+        std::uint64_t moved[W];
+        for (int d = 1; any != 0 && d <= freeSpeed_; ++d) {
+            reach += perDistance;
+            any = 0;
+            for (int k = 0; k < W; ++k) {
+                active[k] &= reach[k];
+                any |= active[k];
+            }
+            if (any == 0) break;
+            for (const int direction : {d, -d}) {
+                detail::shiftRows<W>(active, direction, moved);
+                for (int k = 0; k < W; ++k) rows[k] |= moved[k];
+            }
+        }
+    }
     for (int v = std::max(landed - 1, -exactSpeed_); v <= std::min(landed + 1, exactSpeed_); ++v) {
         touch<W>(slot(v, std::size_t(x)), rows);
     }
@@ -257,9 +437,45 @@ void WallBound::predecessorsByRows(int landed, std::size_t from, std::size_t to,
     std::fill(fromOn, fromOn + first * W, std::uint64_t(0));
     std::fill(upTo + (last + 1) * W, upTo + padded * W, std::uint64_t(0));
     std::fill(fromOn + (last + 1) * W, fromOn + padded * W, std::uint64_t(0));
+    // With a reach along the columns, the rows of a landing column that may come from the full speed away
+    // go through the windows; the others, each to the columns its cell's reach allows, into `near`.
+    std::uint64_t* near = nullptr;
     for (std::size_t x = from; x <= to; ++x) {
-        std::copy_n(&source[slot(landed, x) * W], W, &upTo[(x - lo + reach) * W]);
-        std::copy_n(&source[slot(landed, x) * W], W, &fromOn[(x - lo + reach) * W]);
+        const std::uint64_t* rows = &source[slot(landed, x) * W];
+        std::uint64_t* windowed = &upTo[(x - lo + reach) * W];
+        if (reach_.empty() || fullReach_[x]) {
+            std::copy_n(rows, W, windowed);
+        } else {
+            if (!near) {
+                if (nearScratch_.size() < padded * W) nearScratch_.resize(padded * W);
+                near = nearScratch_.data();
+                std::fill(near, near + padded * W, std::uint64_t(0));
+            }
+            const std::size_t perDistance = std::size_t(columns_) * W;
+            const std::uint64_t* cells = &reach_[x * W];
+            std::uint64_t active[W];
+            std::uint64_t any = 0;
+            for (int k = 0; k < W; ++k) {
+                windowed[k] = rows[k] & cells[std::size_t(freeSpeed_) * perDistance + std::size_t(k)];
+                active[k] = rows[k] & ~windowed[k] & cells[k];
+                near[(x - lo + reach) * W + std::size_t(k)] |= active[k];
+                any |= active[k];
+            }
+            for (std::size_t d = 1; any != 0 && d <= reach; ++d) {
+                cells += perDistance;
+                any = 0;
+                for (int k = 0; k < W; ++k) {
+                    active[k] &= cells[k];
+                    any |= active[k];
+                }
+                // Columns lo - reach .. hi + reach all have a place; those off the map are never read.
+                for (int k = 0; k < W; ++k) {
+                    near[(x - lo + reach - d) * W + std::size_t(k)] |= active[k];
+                    near[(x - lo + reach + d) * W + std::size_t(k)] |= active[k];
+                }
+            }
+        }
+        std::copy_n(windowed, W, &fromOn[(x - lo + reach) * W]);
     }
     // Block by block, without a division per column.
     for (std::size_t start = 0; start < padded; start += block) {
@@ -282,6 +498,7 @@ void WallBound::predecessorsByRows(int landed, std::size_t from, std::size_t to,
         std::uint64_t any = 0;
         for (int k = 0; k < W; ++k) {
             window[k] = fromOn[i * W + k] | upTo[(i + 2 * reach) * W + k];
+            if (near) window[k] |= near[(i + reach) * W + k];
             any |= window[k];
         }
         if (any == 0) continue;

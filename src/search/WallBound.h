@@ -24,6 +24,21 @@
 
 namespace trovanka {
 
+// How far along the free axis of a WallBound a move may come from, per cell it lands on: for each distance d
+// from 0 to `speed`, per column, the rows (`words` words) that a move may land on from d cells away along
+// that axis or more. A cell outside the rows of distance 0 takes no landing at all. Made by
+// reachAlongExactAxis() from what the bounds exact along the other axis know.
+struct FreeAxisReach {
+    int speed = 0;
+    std::size_t columns = 0;
+    std::size_t words = 0;
+    std::vector<std::uint64_t> rows;  // distance d, column x at (d * columns + x) * words
+
+    const std::uint64_t* atLeast(int d, std::size_t column) const {
+        return &rows[(std::size_t(d) * columns + column) * words];
+    }
+};
+
 class WallBound {
   public:
     enum class ExactAxis { Columns, Rows };
@@ -32,8 +47,11 @@ class WallBound {
     // .. exactSpeed along it, landing anywhere within freeSpeed cells along the other axis. Every cell of the
     // grid must fit in 256 rows. With `counted` (per column, words() words of rows), only a move that lands
     // on a counted cell counts; one that lands elsewhere is free.
+    // With `reach`, a move lands on a cell only from as far along the free axis as `reach` allows there
+    // (its speed is freeSpeed); it must come from what the bounds exact along the free axis know of the same
+    // start (see reachAlongExactAxis()), and the bound then holds for states reached from that start.
     WallBound(const CellBits& cells, ExactAxis axis, int exactSpeed, int freeSpeed,
-              const std::vector<std::uint64_t>* counted = nullptr);
+              const std::vector<std::uint64_t>* counted = nullptr, const FreeAxisReach* reach = nullptr);
 
     // The bound from (column, row), both from 1, at rest; kUnreachable when no relaxed route exists.
     // Computes as many numbers of moves as that takes.
@@ -56,6 +74,13 @@ class WallBound {
     // Every state's bound, all of them computed: at (((velocity + exactSpeed) * columns + column) * words() *
     // 64 + row - 1), the number of moves, 254 for 254 or more, 255 where no relaxed route exists.
     std::vector<std::uint8_t> saturatedMoves();
+
+    // Every state that has a relaxed route, all bounds computed: per slot, at ((velocity + exactSpeed) *
+    // columns + column) * words(), the rows.
+    const std::vector<std::uint64_t>& finiteStates();
+    ExactAxis axis() const { return axis_; }
+    int exactSpeed() const { return exactSpeed_; }
+    int freeSpeed() const { return freeSpeed_; }
 
   private:
     // One word of one layer: the rows whose bound is that layer's number of moves.
@@ -114,11 +139,16 @@ class WallBound {
     std::vector<char> isPending_;
     std::vector<char> done_;  // per slot: every open row has its bound
     std::vector<std::uint64_t> scratch_;
+    std::vector<std::uint64_t> nearScratch_;
     std::vector<std::uint64_t> slotBits_;  // a bit per slot, zero between uses
     // Per column: the rows where a landing counts as a move; empty when every landing does.
     std::vector<std::uint64_t> counted_;
     std::vector<std::uint64_t> source_;  // per slot: the rows whose predecessors are being found
-    std::vector<std::size_t> fresh_;     // the slots that gained rows in the latest closure step
+    // With a reach along the free axis: it, and per column whether every cell of it takes a landing from as
+    // far as the free speed (then the column's moves need no reach).
+    std::vector<std::uint64_t> reach_;
+    std::vector<char> fullReach_;
+    std::vector<std::size_t> fresh_;  // the slots that gained rows in the latest closure step
     std::vector<std::size_t> added_;
     std::vector<char> inLayer_;             // per slot: among changedSlots_
     std::vector<Change> changes_;           // every layer's rows, layer after layer
@@ -126,5 +156,19 @@ class WallBound {
     std::size_t applied_ = 0;               // how many layers the mask holds
     bool complete_ = false;
 };
+
+// The reach along the exact axis of `toGoals`, as the free axis of the bound exact along the other axis may
+// use it: a landing on a cell may come from d cells away along this axis where the relaxed car of `toGoals`
+// may arrive on that cell at a velocity of d or more along it, coming from some cell at rest, and has a
+// relaxed route to a goal from there. Computes every bound of `toGoals`; `cells` are its map's.
+//
+// Why the bound that uses it never says more than the true number of moves, for a state the search reached
+// from its start at rest: every state (p, v) on a real route from a cell at rest to a goal is such a state.
+// The route's moves up to it map to relaxed moves from rest (see above), and those after it to a relaxed
+// route to a goal. So a real move of such a route lands on a cell from no farther along this axis than the
+// reach allows, and the other bound's relaxed car may still make every move of every real route from a
+// state the search reached (each such route's states lie on a route from the start to a goal), as without
+// the reach.
+FreeAxisReach reachAlongExactAxis(WallBound& toGoals, const CellBits& cells);
 
 }  // namespace trovanka

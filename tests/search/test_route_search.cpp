@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "TestMap.h"
+#include "search/Axis.h"
 #include "support/PlainSearch.h"
 
 namespace trovanka {
@@ -266,7 +267,7 @@ TEST(Hledej, TheSameMapGivesTheSameRoute) {
 }
 
 // The steps a search reports account for it: its rounds' states add up to all it visited, and the last
-// round is the one that found the route, or proved there is none.
+// round is the one that found the route, or proved there is none, unless the bounds made last proved it.
 TEST(Hledej, ItsStepsAccountForTheSearch) {
     struct Case {
         const char* name;
@@ -295,8 +296,10 @@ TEST(Hledej, ItsStepsAccountForTheSearch) {
         }
         EXPECT_EQ(states, result.visited) << c.name;
         const SearchStep& last = result.steps.back();
-        EXPECT_EQ(last.kind, SearchStep::Kind::Round) << c.name;
-        if (c.moves > 0) {
+        if (last.kind != SearchStep::Kind::Round) {
+            EXPECT_EQ(c.moves, 0) << c.name;
+            EXPECT_EQ(last.moves, std::optional<std::uint32_t>(kUnreachable)) << c.name;
+        } else if (c.moves > 0) {
             EXPECT_EQ(last.end, SearchStep::End::Met) << c.name;
             if (last.moves) {
                 EXPECT_GE(*last.moves, std::uint32_t(c.moves)) << c.name;
