@@ -163,6 +163,137 @@ TEST(WallBound, NeverAboveTheFewestMoves) {
     }
 }
 
+// Both bounds of a map with the reach that the other one's states allow along their free axis.
+struct ReachBounds {
+    WallBound columns;
+    WallBound rows;
+};
+
+ReachBounds withReach(const CellBits& cells, int width, int height) {
+    WallBound columns(cells, ExactAxis::Columns, topSpeed(width), topSpeed(height));
+    WallBound rows(cells, ExactAxis::Rows, topSpeed(height), topSpeed(width));
+    const FreeAxisReach alongColumns = reachAlongExactAxis(columns, cells);
+    const FreeAxisReach alongRows = reachAlongExactAxis(rows, cells);
+    return {WallBound(cells, ExactAxis::Columns, topSpeed(width), topSpeed(height), nullptr, &alongRows),
+            WallBound(cells, ExactAxis::Rows, topSpeed(height), topSpeed(width), nullptr, &alongColumns)};
+}
+
+struct ReachCase {
+    const char* name;
+    std::vector<std::string_view> rows;
+    std::uint32_t columns;  // from the start at rest, without the reach and with it
+    std::uint32_t rows_;
+    std::uint32_t columnsWithReach;
+    std::uint32_t rowsWithReach;
+    int moves;  // the fewest moves
+};
+
+class Reach : public testing::TestWithParam<ReachCase> {};
+
+// The reach knows the run-up and the room to turn that the free axis needs: values checked against a plain
+// search over the relaxed cars' states, written for this test apart from the bounds.
+TEST_P(Reach, RaisesTheBoundsFromTheStart) {
+    const ReachCase& c = GetParam();
+    const Pole pole = test::gridFromRows(c.rows);
+    const Cell start = *findStart(pole);
+    const CellBits cells = cellBits(pole);
+    WallBound columns(cells, ExactAxis::Columns, topSpeed(pole.sirka()), topSpeed(pole.vyska()));
+    WallBound rows(cells, ExactAxis::Rows, topSpeed(pole.vyska()), topSpeed(pole.sirka()));
+    EXPECT_EQ(columns.fromRest(start.x, start.y), c.columns);
+    EXPECT_EQ(rows.fromRest(start.x, start.y), c.rows_);
+    ReachBounds reach = withReach(cells, pole.sirka(), pole.vyska());
+    EXPECT_EQ(reach.columns.fromRest(start.x, start.y), c.columnsWithReach);
+    EXPECT_EQ(reach.rows.fromRest(start.x, start.y), c.rowsWithReach);
+    EXPECT_EQ(test::plainSearch(pole, start).moves, c.moves);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, Reach,
+    testing::Values(
+        // Lanes joined at alternate ends: going down a turn takes a run-up and room to stop.
+        ReachCase{
+            "Serpentine",
+            {"S.......", "XXXXXX..", "XXXXXX..", "........", "........", "..XXXXXX", "..XXXXXX", ".......C"},
+            4,
+            5,
+            6,
+            6,
+            7},
+        // A wall with one door in a row of its own.
+        ReachCase{"Door",
+                  {"S.........X.........", "..........X.........", "....................",
+                   "..........X.........", "..........X........C"},
+                  6,
+                  4,
+                  6,
+                  5,
+                  6}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Where a state lies on a cell, in the moves saturatedMoves() gives.
+std::size_t movesAt(const WallBound& bound, int columns, int velocity, int x, int y) {
+    return (std::size_t(velocity + bound.exactSpeed()) * std::size_t(columns) + std::size_t(x - 1)) *
+               std::size_t(bound.words()) * 64 +
+           std::size_t(y - 1);
+}
+
+// With the reach neither bound is below what it says without it, nor above the fewest moves from any state
+// that a car at rest on the start reaches (the only states the search asks about); the map is printed when
+// it is.
+TEST(WallBound, WithTheReachNeverAboveTheFewestMovesFromAReachedState) {
+    std::mt19937 random(20261223);
+    for (int i = 0; i < 300; ++i) {
+        const int width = 1 + int(random() % 30);
+        const int height = 1 + int(random() % 40);
+        const Pole pole = walledMap(random, width, height);
+        const Cell start = *findStart(pole);
+        const CellBits cells = cellBits(pole);
+        const test::StateGrid grid(pole);
+        const std::vector<std::uint16_t> moves = test::distancesToGoal(grid, pole);
+        WallBound columns(cells, ExactAxis::Columns, topSpeed(width), topSpeed(height));
+        WallBound rows(cells, ExactAxis::Rows, topSpeed(height), topSpeed(width));
+        const std::vector<std::uint8_t> byColumns = columns.saturatedMoves();
+        const std::vector<std::uint8_t> byRows = rows.saturatedMoves();
+        ReachBounds reach = withReach(cells, width, height);
+        const std::vector<std::uint8_t> byColumnsWithReach = reach.columns.saturatedMoves();
+        const std::vector<std::uint8_t> byRowsWithReach = reach.rows.saturatedMoves();
+        // Every state reached from the start at rest, level by level; goals end a route.
+        std::vector<char> seen(grid.size(), 0);
+        std::vector<State> level{{start.x, start.y, 0, 0}};
+        seen[grid.index(level.front())] = 1;
+        while (!level.empty()) {
+            std::vector<State> next;
+            for (const State& s : level) {
+                const std::uint16_t toGoal = moves[grid.index(s)];
+                const std::size_t c = movesAt(columns, width, s.vx, s.x, s.y);
+                const std::size_t r = movesAt(rows, width, s.vy, s.x, s.y);
+                ASSERT_GE(byColumnsWithReach[c], byColumns[c]) << "map " << i << ":\n"
+                                                               << test::gridAsRows(pole);
+                ASSERT_GE(byRowsWithReach[r], byRows[r]) << "map " << i << ":\n" << test::gridAsRows(pole);
+                if (toGoal != test::kNoRoute) {
+                    ASSERT_LE(byColumnsWithReach[c], std::min<int>(toGoal, 254))
+                        << "map " << i << ", state " << s.x << " " << s.y << " " << s.vx << " " << s.vy
+                        << ":\n"
+                        << test::gridAsRows(pole);
+                    ASSERT_LE(byRowsWithReach[r], std::min<int>(toGoal, 254))
+                        << "map " << i << ", state " << s.x << " " << s.y << " " << s.vx << " " << s.vy
+                        << ":\n"
+                        << test::gridAsRows(pole);
+                }
+                if (pole(s.x, s.y) == kGoal) continue;
+                for (const State& n : successors(s)) {
+                    if (!pole.contains(n.x, n.y) || pole(n.x, n.y) == kOffPath || !grid.holds(n.vx, n.vy))
+                        continue;
+                    if (seen[grid.index(n)]) continue;
+                    seen[grid.index(n)] = 1;
+                    next.push_back(n);
+                }
+            }
+            level.swap(next);
+        }
+    }
+}
+
 // The walled maps of the benchmark (bench/make_maps.py), with the fewest moves the plain search found once.
 struct WalledMap {
     const char* file;

@@ -106,6 +106,50 @@ inline PlainSearchResult plainSearch(const Pole& pole, Cell start) {
     return result;
 }
 
+inline constexpr std::uint16_t kNoRoute = 0xFFFF;
+
+// The fewest moves from every state of `grid` to a goal of `pole`, kNoRoute where there is no route:
+// backward from every goal state, at any velocity.
+inline std::vector<std::uint16_t> distancesToGoal(const StateGrid& grid, const Pole& pole) {
+    auto open = [&](int x, int y) { return pole.contains(x, y) && pole(x, y) != kOffPath; };
+    std::vector<std::uint16_t> moves(grid.size(), kNoRoute);
+    std::vector<std::uint64_t> level;
+    std::vector<std::uint64_t> next;
+    for (int x = 1; x <= pole.sirka(); ++x) {
+        for (int y = 1; y <= pole.vyska(); ++y) {
+            if (pole(x, y) != kGoal) continue;
+            for (int vx = -grid.vmax(); vx <= grid.vmax(); ++vx) {
+                for (int vy = -grid.vmax(); vy <= grid.vmax(); ++vy) {
+                    const std::uint64_t i = grid.index({x, y, vx, vy});
+                    moves[i] = 0;
+                    level.push_back(i);
+                }
+            }
+        }
+    }
+    for (std::uint16_t depth = 1; !level.empty(); ++depth) {
+        next.clear();
+        for (const std::uint64_t i : level) {
+            const State s = grid.state(i);
+            // The cell the move came from: the route went on from it, so it is neither "X" nor a goal.
+            const int x = s.x - s.vx;
+            const int y = s.y - s.vy;
+            if (!open(x, y) || pole(x, y) == kGoal) continue;
+            for (int dx = -1; dx <= 1; ++dx) {
+                for (int dy = -1; dy <= 1; ++dy) {
+                    if ((dx == 0 && dy == 0) || !grid.holds(s.vx - dx, s.vy - dy)) continue;
+                    const std::uint64_t p = grid.index({x, y, s.vx - dx, s.vy - dy});
+                    if (moves[p] != kNoRoute) continue;
+                    moves[p] = depth;
+                    next.push_back(p);
+                }
+            }
+        }
+        level.swap(next);
+    }
+    return moves;
+}
+
 namespace detail {
 inline std::string at(Cell p) {
     // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on a chain of operator+ here.
