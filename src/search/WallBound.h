@@ -47,9 +47,9 @@ class WallBound {
     // .. exactSpeed along it, landing anywhere within freeSpeed cells along the other axis. Every cell of the
     // grid must fit in 256 rows. With `counted` (per column, words() words of rows), only a move that lands
     // on a counted cell counts; one that lands elsewhere is free.
-    // With `reach`, a move lands on a cell only from as far along the free axis as `reach` allows there
-    // (its speed is freeSpeed); it must come from what the bounds exact along the free axis know of the same
-    // start (see reachAlongExactAxis()), and the bound then holds for states reached from that start.
+    // With `reach` (made by reachAlongExactAxis() for the same map, its speed freeSpeed), a move lands on a
+    // cell only from as far along the free axis as `reach` allows there, and the bound then holds for the
+    // states a car reaches from a cell at rest, the only ones the search asks about.
     WallBound(const CellBits& cells, ExactAxis axis, int exactSpeed, int freeSpeed,
               const std::vector<std::uint64_t>* counted = nullptr, const FreeAxisReach* reach = nullptr);
 
