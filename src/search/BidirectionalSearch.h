@@ -124,7 +124,7 @@ class BidirectionalSearch {
                 addWallBounds();
                 if (everyBound_) {
                     addReachBounds();
-                    addSplitBound(0);
+                    addSplitBound(*splitWithLegs(), 0, Clock::now());
                 }
                 // Where they raise the start's bound but little above the limits reached already (rooms
                 // joined by doors), they drop too little to pay for their masks on every move: the search
@@ -177,12 +177,19 @@ class BidirectionalSearch {
             }
             // Where a round with the bounds that see the walls found no route within its limit, those bounds
             // learn how fast a car can go along their free axis on each cell (the run-up before a wall and
-            // the room to turn), and then the track may have long legs along both axes: split its cells
-            // between the two and go on with their sum.
-            if (columnBound_ && !reachTried_) {
-                if (addReachBounds() > lastLimit) nextLimit = startBound_;
-            } else if (columnBound_ && !splitTried_ && addSplitBound(lastLimit)) {
-                nextLimit = startBound_;
+            // the room to turn). Where the track has long legs along both axes, its cells are split between
+            // the two and the search goes on with the sum of their bounds, which learn it too; that comes
+            // closer (the spiral), so the two bounds are then made again only where the split falls short.
+            if (columnBound_ && (!reachTried_ || !splitTried_)) {
+                const Clock::time_point start = Clock::now();
+                const std::optional<CellSplit> split = splitTried_ ? std::nullopt : splitWithLegs();
+                const bool first = !reachTried_;
+                if (split && first) makeReaches(true, true);
+                if (split && addSplitBound(*split, lastLimit, start)) {
+                    nextLimit = startBound_;
+                } else if (first && addReachBounds() > lastLimit) {
+                    nextLimit = startBound_;
+                }
             }
             limit = nextLimit;
             // A round that writes many lines faults far less on huge pages: one without a limit, and any
@@ -239,6 +246,25 @@ class BidirectionalSearch {
         steps_.push_back({SearchStep::Kind::WallBounds, startBound_, 0, {}, millisecondsSince(start)});
     }
 
+    // Makes the reach along the columns (from the columns-exact bound) and along the rows where asked and not
+    // made yet, both at once where both are wanted.
+    void makeReaches(bool alongColumns, bool alongRows) {
+        const bool columns = alongColumns && !reachAlongColumns_;
+        const bool rows = alongRows && !reachAlongRows_;
+        auto makeColumns = [&] {
+            if (columns) reachAlongColumns_ = reachAlongExactAxis(*columnBound_, cells_);
+        };
+        auto makeRows = [&] {
+            if (rows) reachAlongRows_ = reachAlongExactAxis(*rowBound_, cells_);
+        };
+        if (columns && rows) {
+            bothAtOnce(makeRows, makeColumns);
+        } else {
+            makeRows();
+            makeColumns();
+        }
+    }
+
     // Makes the bounds that see the walls again, with the reach along their free axis that the other bound's
     // states allow (see reachAlongExactAxis()), in place of those before, and raises the start's bound to
     // theirs; returns it. They are never below the bounds they replace: their relaxed cars make fewer moves.
@@ -255,12 +281,7 @@ class BidirectionalSearch {
         const bool rows =
             everyBound_ || 4 * std::uint64_t(startByRows_) >= 3 * std::uint64_t(startByColumns_);
         // Each bound with a reach needs the other's.
-        auto alongRows = [&] {
-            if (columns) reachAlongRows_ = reachAlongExactAxis(*rowBound_, cells_);
-        };
-        auto alongColumns = [&] {
-            if (rows) reachAlongColumns_ = reachAlongExactAxis(*columnBound_, cells_);
-        };
+        makeReaches(rows, columns);
         auto newRows = [&] {
             if (!rows) return;
             rowBound_.emplace(cells_, WallBound::ExactAxis::Rows, vmax_, columnSpeed, nullptr,
@@ -274,11 +295,8 @@ class BidirectionalSearch {
             startByColumns_ = columnBound_->fromRest(x, y);
         };
         if (columns && rows) {
-            bothAtOnce(alongRows, alongColumns);
             bothAtOnce(newRows, newColumns);
         } else {
-            alongRows();
-            alongColumns();
             newRows();
             newColumns();
         }
@@ -287,18 +305,22 @@ class BidirectionalSearch {
         return startBound_;
     }
 
-    // Computes the bound that splits the cells between the columns and the rows, where the track has legs
-    // along the axis whose bound is the weaker at the start (a tenth of its cells at least), and keeps it
-    // when it raises the start's bound above `lastLimit`, the largest limit tried.
-    bool addSplitBound(std::uint32_t lastLimit) {
+    // The split of the cells between the columns and the rows, where the track has legs along the axis whose
+    // bound is the weaker at the start (a tenth of its cells at least); none elsewhere. It is tried once.
+    std::optional<CellSplit> splitWithLegs() {
         splitTried_ = true;
+        const bool columnsStronger = startByColumns_ >= startByRows_;
+        CellSplit split = splitCells(pole_, columnsStronger);
+        const std::size_t legs = columnsStronger ? split.rowCells : split.columnCells;
+        if (!everyBound_ && 10 * legs < split.columnCells + split.rowCells) return std::nullopt;
+        return split;
+    }
+
+    // Computes the bound of `split`, with the reach along each axis made so far, and keeps it when it raises
+    // the start's bound above `lastLimit`, the largest limit tried; its step is timed from `start`.
+    bool addSplitBound(const CellSplit& split, std::uint32_t lastLimit, Clock::time_point start) {
         const int x = axisX_.position(std::int32_t(startX_));
         const int y = startRow_ + 1;
-        const bool columnsStronger = startByColumns_ >= startByRows_;
-        const CellSplit split = splitCells(pole_, columnsStronger);
-        const std::size_t legs = columnsStronger ? split.rowCells : split.columnCells;
-        if (!everyBound_ && 10 * legs < split.columnCells + split.rowCells) return false;
-        const Clock::time_point start = Clock::now();
         splitBound_.emplace(cells_, split, largestSpeed(axisX_), vmax_,
                             reachAlongColumns_ ? &*reachAlongColumns_ : nullptr,
                             reachAlongRows_ ? &*reachAlongRows_ : nullptr);
