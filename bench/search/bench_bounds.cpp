@@ -1,6 +1,8 @@
 // The bounds that see the walls alone, on the maps where the search spends most on them: each made from
 // nothing up to the start's bound, on one thread, as the search makes it once the bounds along the axes
-// have cost enough. The split bound is made whole, as the search makes it.
+// have cost enough. The split bound is made whole, as the search makes it. "reach/" makes the reach along
+// an axis from its bound (made beforehand up to the start's bound, as the search has it), and "with-reach/"
+// the bound exact along the other axis again with that reach, up to the start's bound.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -64,6 +66,37 @@ void splitBound(benchmark::State& state, const Map& map, bool restToColumns) {
     state.counters["moves"] = bound;
 }
 
+// The reach along `axis` from its bound, made anew each time from that bound up to the start's bound.
+void reach(benchmark::State& state, const Map& map, WallBound::ExactAxis axis) {
+    const bool columns = axis == WallBound::ExactAxis::Columns;
+    for (auto _ : state) {
+        state.PauseTiming();
+        WallBound b(map.cells, axis, columns ? map.columnSpeed : map.rowSpeed,
+                    columns ? map.rowSpeed : map.columnSpeed);
+        b.fromRest(map.start.x, map.start.y);
+        state.ResumeTiming();
+        const FreeAxisReach r = reachAlongExactAxis(b, map.cells);
+        benchmark::DoNotOptimize(r.rows.data());
+    }
+}
+
+// The bound exact along `axis` with the reach along the other axis, up to the start's bound.
+void withReach(benchmark::State& state, const Map& map, WallBound::ExactAxis axis) {
+    const bool columns = axis == WallBound::ExactAxis::Columns;
+    const WallBound::ExactAxis other = columns ? WallBound::ExactAxis::Rows : WallBound::ExactAxis::Columns;
+    WallBound otherBound(map.cells, other, columns ? map.rowSpeed : map.columnSpeed,
+                         columns ? map.columnSpeed : map.rowSpeed);
+    const FreeAxisReach r = reachAlongExactAxis(otherBound, map.cells);
+    std::uint32_t bound = 0;
+    for (auto _ : state) {
+        WallBound b(map.cells, axis, columns ? map.columnSpeed : map.rowSpeed,
+                    columns ? map.rowSpeed : map.columnSpeed, nullptr, &r);
+        bound = b.fromRest(map.start.x, map.start.y);
+        benchmark::DoNotOptimize(bound);
+    }
+    state.counters["moves"] = bound;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -90,6 +123,21 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("columns-exact/" + name).c_str(), [m](benchmark::State& s) {
             wallBound(s, *m, WallBound::ExactAxis::Columns);
         })->Unit(benchmark::kMillisecond);
+    }
+    for (const auto& [name, map] : maps) {
+        if (name != "mapa-klikata" && name != "serpentine" && name != "spiral") continue;
+        const Map* m = &map;
+        for (const auto axis : {WallBound::ExactAxis::Rows, WallBound::ExactAxis::Columns}) {
+            const std::string along = axis == WallBound::ExactAxis::Rows ? "rows/" : "columns/";
+            const std::string exact = axis == WallBound::ExactAxis::Rows ? "rows-exact/" : "columns-exact/";
+            benchmark::RegisterBenchmark(("reach/" + along + name).c_str(), [m, axis](benchmark::State& s) {
+                reach(s, *m, axis);
+            })->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(("with-reach/" + exact + name).c_str(), [m,
+                                                                                  axis](benchmark::State& s) {
+                withReach(s, *m, axis);
+            })->Unit(benchmark::kMillisecond);
+        }
     }
     for (const auto& [name, map] : maps) {
         if (name != "spiral") continue;
