@@ -152,11 +152,11 @@ class BidirectionalSearch {
             }
             const std::uint64_t visitedInRound = visited_ - visitedBefore;
             // Another round with a limit while rounds are cheap or the bounds drop most of what they meet.
-            // With the split bound the limit stays, doubling its step from the start's bound: that bound is
-            // made only where the track's legs follow the axes, and there it comes close to the route.
+            // With the split bound or the reach the limit stays, as those come close to the route: with the
+            // split bound, made only where the track's legs follow the axes, the step doubles from the
+            // start's bound; with the reach alone the first steps are single moves, and they grow by half.
             const bool close = splitBound_ || reachTried_;
             const bool limited = close || visitedInRound < kCheapRound || prunedCount_ >= 2 * visitedInRound;
-            // With the reach the bounds come closest: the first steps are single moves.
             const std::uint32_t step = splitBound_ || !reachTried_ ? limit - startBound_ + 1
                                                                    : std::max(1u, (limit - startBound_) / 2);
             std::uint32_t nextLimit =
@@ -269,7 +269,7 @@ class BidirectionalSearch {
     // states allow (see reachAlongExactAxis()), in place of those before, and raises the start's bound to
     // theirs; returns it. They are never below the bounds they replace: their relaxed cars make fewer moves.
     // A bound far weaker at the start than the other (below three quarters of it) is kept as it is: it
-    // decides little, and its reach would cost as much as the other's.
+    // decides little, and making it again would cost as much as making the other.
     std::uint32_t addReachBounds() {
         reachTried_ = true;
         const Clock::time_point start = Clock::now();
@@ -595,7 +595,7 @@ class BidirectionalSearch {
     std::optional<SplitBound> splitBound_;
     bool splitTried_ = false;
     bool reachTried_ = false;
-    // The reach along each axis, where addReachBounds() made it.
+    // The reach along each axis, where makeReaches() made it.
     std::optional<FreeAxisReach> reachAlongColumns_;
     std::optional<FreeAxisReach> reachAlongRows_;
     bool hasWalls_ = false;  // whether any cell is "X"
