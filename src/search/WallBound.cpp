@@ -53,6 +53,30 @@ bool canHold(int p, int v, int n) {
     return v >= 0 ? p >= 1 + run : p <= n - run;
 }
 
+// Per slot ((velocity + speed) * columns + column, `words` words of rows): the rows of `cells` (per column,
+// as CellBits keeps them) where a car can hold that velocity along `axis`.
+std::vector<std::uint64_t> heldOn(const std::vector<std::uint64_t>& cells, WallBound::ExactAxis axis,
+                                  int speed, std::size_t columns, int height, std::size_t words) {
+    std::vector<std::uint64_t> held(std::size_t(2 * speed + 1) * columns * words);
+    std::uint64_t rows[4];
+    for (int v = -speed; v <= speed; ++v) {
+        std::fill_n(rows, words, ~std::uint64_t(0));
+        if (axis == WallBound::ExactAxis::Rows) {
+            std::fill_n(rows, words, 0);
+            for (int y = 1; y <= height; ++y) {
+                if (canHold(y, v, height))
+                    rows[std::size_t(y - 1) / 64] |= std::uint64_t(1) << ((y - 1) % 64);
+            }
+        }
+        for (std::size_t x = 0; x < columns; ++x) {
+            if (axis == WallBound::ExactAxis::Columns && !canHold(int(x) + 1, v, int(columns))) continue;
+            std::uint64_t* at = &held[(std::size_t(v + speed) * columns + x) * words];
+            for (std::size_t k = 0; k < words; ++k) at[k] = cells[x * words + k] & rows[k];
+        }
+    }
+    return held;
+}
+
 // The relaxed car of a WallBound exact along `axis` run forward in time from every cell at rest: per slot
 // ((velocity + speed) * columns + column, W words of rows), the states it may arrive at, goals included
 // (it stops there). Level by level, each from the new states of the one before.
@@ -64,21 +88,7 @@ std::vector<std::uint64_t> arrivalsFromRest(const CellBits& cells, WallBound::Ex
     const std::size_t slots = std::size_t(2 * speed + 1) * columns;
     auto slot = [&](int v, std::size_t x) { return std::size_t(v + speed) * columns + x; };
     // Where a car may arrive at each velocity: on a cell not "X" that it can hold that velocity on.
-    std::vector<std::uint64_t> canArrive(slots * W);
-    for (int v = -speed; v <= speed; ++v) {
-        std::uint64_t held[W];
-        for (int k = 0; k < W; ++k) held[k] = axis == WallBound::ExactAxis::Rows ? 0 : ~std::uint64_t(0);
-        if (axis == WallBound::ExactAxis::Rows) {
-            for (int y = 1; y <= height; ++y) {
-                if (canHold(y, v, height)) held[(y - 1) / 64] |= std::uint64_t(1) << ((y - 1) % 64);
-            }
-        }
-        for (std::size_t x = 0; x < columns; ++x) {
-            if (axis == WallBound::ExactAxis::Columns && !canHold(int(x) + 1, v, int(columns))) continue;
-            for (int k = 0; k < W; ++k)
-                canArrive[slot(v, x) * W + std::size_t(k)] = cells.open[x * W + std::size_t(k)] & held[k];
-        }
-    }
+    const std::vector<std::uint64_t> canArrive = heldOn(cells.open, axis, speed, columns, height, W);
     std::vector<std::uint64_t> arrived(slots * W);
     std::vector<std::uint64_t> fresh(slots * W);  // the states of the latest level that lead on
     std::vector<std::uint64_t> next(slots * W);
@@ -203,22 +213,7 @@ WallBound::WallBound(const CellBits& cells, ExactAxis axis, int exactSpeed, int 
     for (std::size_t i = 0; i < stand.size(); ++i) stand[i] = cells.open[i] & ~goals[i];
     // No real state breaks canHold(), so the relaxed car may keep to it too: every real route still maps to a
     // relaxed one.
-    std::uint64_t heldRows[4];
-    for (int v = -exactSpeed_; v <= exactSpeed_; ++v) {
-        std::fill_n(heldRows, w, ~std::uint64_t(0));
-        if (axis_ == ExactAxis::Rows) {
-            std::fill_n(heldRows, w, 0);
-            for (int y = 1; y <= height; ++y) {
-                if (canHold(y, v, height))
-                    heldRows[std::size_t(y - 1) / 64] |= std::uint64_t(1) << ((y - 1) % 64);
-            }
-        }
-        for (std::size_t x = 0; x < std::size_t(columns_); ++x) {
-            if (axis_ == ExactAxis::Columns && !canHold(int(x) + 1, v, columns_)) continue;
-            std::uint64_t* open = &open_[slot(v, x) * w];
-            for (std::size_t k = 0; k < w; ++k) open[k] = stand[x * w + k] & heldRows[k];
-        }
-    }
+    open_ = heldOn(stand, axis_, exactSpeed_, std::size_t(columns_), height, w);
     // The first layer: a goal cell needs no more moves, at every velocity.
     layerStarts_.push_back(0);
     for (int v = -exactSpeed_; v <= exactSpeed_; ++v) {
