@@ -181,10 +181,12 @@ ReachBounds withReach(const CellBits& cells, int width, int height) {
 struct ReachCase {
     const char* name;
     std::vector<std::string_view> rows;
-    std::uint32_t columns;  // from the start at rest, without the reach and with it
-    std::uint32_t rows_;
-    std::uint32_t columnsWithReach;
-    std::uint32_t rowsWithReach;
+    // The bounds from the start at rest, exact along the columns and along the rows, without the reach and
+    // with it.
+    std::uint32_t byColumns;
+    std::uint32_t byRows;
+    std::uint32_t byColumnsWithReach;
+    std::uint32_t byRowsWithReach;
     int moves;  // the fewest moves
 };
 
@@ -199,11 +201,11 @@ TEST_P(Reach, RaisesTheBoundsFromTheStart) {
     const CellBits cells = cellBits(pole);
     WallBound columns(cells, ExactAxis::Columns, topSpeed(pole.sirka()), topSpeed(pole.vyska()));
     WallBound rows(cells, ExactAxis::Rows, topSpeed(pole.vyska()), topSpeed(pole.sirka()));
-    EXPECT_EQ(columns.fromRest(start.x, start.y), c.columns);
-    EXPECT_EQ(rows.fromRest(start.x, start.y), c.rows_);
+    EXPECT_EQ(columns.fromRest(start.x, start.y), c.byColumns);
+    EXPECT_EQ(rows.fromRest(start.x, start.y), c.byRows);
     ReachBounds reach = withReach(cells, pole.sirka(), pole.vyska());
-    EXPECT_EQ(reach.columns.fromRest(start.x, start.y), c.columnsWithReach);
-    EXPECT_EQ(reach.rows.fromRest(start.x, start.y), c.rowsWithReach);
+    EXPECT_EQ(reach.columns.fromRest(start.x, start.y), c.byColumnsWithReach);
+    EXPECT_EQ(reach.rows.fromRest(start.x, start.y), c.byRowsWithReach);
     EXPECT_EQ(test::plainSearch(pole, start).moves, c.moves);
 }
 
