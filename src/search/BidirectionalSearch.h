@@ -150,17 +150,7 @@ class BidirectionalSearch {
                 }
                 continue;
             }
-            const std::uint64_t visitedInRound = visited_ - visitedBefore;
-            // Another round with a limit while rounds are cheap or the bounds drop most of what they meet.
-            // With the split bound or the reach the limit stays, as those come close to the route: with the
-            // split bound, made only where the track's legs follow the axes, the step doubles from the
-            // start's bound; with the reach alone the first steps are single moves, and they grow by half.
-            const bool close = splitBound_ || reachTried_;
-            const bool limited = close || visitedInRound < kCheapRound || prunedCount_ >= 2 * visitedInRound;
-            const std::uint32_t step = splitBound_ || !reachTried_ ? limit - startBound_ + 1
-                                                                   : std::max(1u, (limit - startBound_) / 2);
-            std::uint32_t nextLimit =
-                limited ? std::max(limit + step, close ? 0 : limit + limit / kLimitStepDivisor) : kUnlimited;
+            std::uint32_t nextLimit = limitAfter(limit, visited_ - visitedBefore);
             if (end == RoundEnd::Met) {
                 std::vector<Cell> route = rebuildRoute(forwardTrail_, backwardTrail_, axisX_, vmax_, goals_,
                                                        {startX_, startVelocity_, startRow_}, meeting_);
@@ -175,22 +165,7 @@ class BidirectionalSearch {
             } else if (!(end == RoundEnd::ForwardRanDry ? prunedForward_ : prunedBackward_)) {
                 break;
             }
-            // Where a round with the bounds that see the walls found no route within its limit, those bounds
-            // learn how fast a car can go along their free axis on each cell (the run-up before a wall and
-            // the room to turn). Where the track has long legs along both axes, its cells are split between
-            // the two and the search goes on with the sum of their bounds, which learn it too; that comes
-            // closer (the spiral), so the two bounds are then made again only where the split falls short.
-            if (columnBound_ && (!reachTried_ || !splitTried_)) {
-                const Clock::time_point start = Clock::now();
-                const std::optional<CellSplit> split = splitTried_ ? std::nullopt : splitWithLegs();
-                const bool first = !reachTried_;
-                if (split && first) makeReaches(true, true);
-                if (split && addSplitBound(*split, lastLimit, start)) {
-                    nextLimit = startBound_;
-                } else if (first && addReachBounds() > lastLimit) {
-                    nextLimit = startBound_;
-                }
-            }
+            if (columnBound_ && !reachTried_ && addCloserBounds(lastLimit)) nextLimit = startBound_;
             limit = nextLimit;
             // A round that writes many lines faults far less on huge pages: one without a limit, and any
             // after the first with the bounds that see the walls (the long rounds of a winding track; the
@@ -223,6 +198,37 @@ class BidirectionalSearch {
 
     // A round that visits fewer states than this costs a few milliseconds at most.
     static constexpr std::uint64_t kCheapRound = 32768;
+
+    // The limit of the round after one at `limit` that visited `visited` states and found no route within
+    // it. Another round with a limit while rounds are cheap or the bounds drop most of what they meet. With
+    // the split bound or the reach the limit stays, as those come close to the route: with the split bound,
+    // made only where the track's legs follow the axes, the step doubles from the start's bound; with the
+    // reach alone the first steps are single moves, and they grow by half. Elsewhere the step is at least a
+    // sixteenth of the limit.
+    std::uint32_t limitAfter(std::uint32_t limit, std::uint64_t visited) const {
+        const bool close = splitBound_ || reachTried_;
+        if (!close && visited >= kCheapRound && prunedCount_ < 2 * visited) return kUnlimited;
+        const std::uint32_t step =
+            splitBound_ || !reachTried_ ? limit - startBound_ + 1 : std::max(1u, (limit - startBound_) / 2);
+        return std::max(limit + step, close ? 0 : limit + limit / kLimitStepDivisor);
+    }
+
+    // After a round with the bounds that see the walls found no route within its limit: those bounds learn
+    // how fast a car can go along their free axis on each cell (the run-up before a wall and the room to
+    // turn). Where the track has long legs along both axes, its cells are first split between the two and
+    // the search goes on with the sum of their bounds, which learn it too; that comes closer (the spiral),
+    // so the two bounds are made again only where the split falls short, after it or after a round with it.
+    // True when the start's bound rose above `lastLimit`, the largest limit tried.
+    bool addCloserBounds(std::uint32_t lastLimit) {
+        if (!splitTried_) {
+            const Clock::time_point start = Clock::now();
+            if (const std::optional<CellSplit> split = splitWithLegs()) {
+                makeReaches(true, true);
+                if (addSplitBound(*split, lastLimit, start)) return true;
+            }
+        }
+        return addReachBounds() > lastLimit;
+    }
 
     // Computes the bounds that see the walls, exact along the columns and along the rows, and raises the
     // start's bound to theirs.
