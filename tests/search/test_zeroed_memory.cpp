@@ -6,6 +6,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "search/ZeroedMemory.h"
@@ -56,6 +58,26 @@ TEST(ZeroedMemory, EveryWayOfEmptyingLeavesOnlyZeros) {
         memory.clearOnHugePages();
         EXPECT_TRUE(allZero(memory, count));
     }
+}
+
+// The address space the process holds, from /proc/self/status, in kB.
+long mappedKilobytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmSize:", 0) == 0) return std::stol(line.substr(7));
+    }
+    return -1;
+}
+
+TEST(ZeroedMemory, GivesBackAllItMapped) {
+    // Sizes that end inside a page: what lies past the end was once kept mapped, up to 2 MB each time.
+    const long before = mappedKilobytes();
+    ASSERT_GT(before, 0);
+    for (int i = 0; i < 200; ++i) {
+        ZeroedMemory<Record> memory(20000 + std::size_t(i) * 7);
+        memory.writable(0)[0] = 1;
+    }
+    EXPECT_LT(mappedKilobytes() - before, 4096);
 }
 
 TEST(ZeroedMemory, ReadingWrittenValuesOnly) {
