@@ -230,23 +230,27 @@ class BidirectionalSearch {
         return addReachBounds() > lastLimit;
     }
 
+    // What `bound` (a bound that sees the walls, or the split bound) says for the start at rest.
+    template <class Bound>
+    std::uint32_t fromStart(Bound& bound) const {
+        return bound.fromRest(axisX_.position(std::int32_t(startX_)), startRow_ + 1);
+    }
+
     // Computes the bounds that see the walls, exact along the columns and along the rows, and raises the
     // start's bound to theirs.
     void addWallBounds() {
         wallsTried_ = true;
         const Clock::time_point start = Clock::now();
         const int columnSpeed = largestSpeed(axisX_);
-        const int x = axisX_.position(std::int32_t(startX_));
-        const int y = startRow_ + 1;
         // The two are independent, and their layers up to the start's bound are the bulk of their work.
         bothAtOnce(
             [&] {
                 rowBound_.emplace(cells_, WallBound::ExactAxis::Rows, vmax_, columnSpeed);
-                startByRows_ = rowBound_->fromRest(x, y);
+                startByRows_ = fromStart(*rowBound_);
             },
             [&] {
                 columnBound_.emplace(cells_, WallBound::ExactAxis::Columns, columnSpeed, vmax_);
-                startByColumns_ = columnBound_->fromRest(x, y);
+                startByColumns_ = fromStart(*columnBound_);
             });
         startBound_ = std::max({startBound_, startByColumns_, startByRows_});
         steps_.push_back({SearchStep::Kind::WallBounds, startBound_, 0, {}, millisecondsSince(start)});
@@ -255,20 +259,10 @@ class BidirectionalSearch {
     // Makes the reach along the columns (from the columns-exact bound) and along the rows where asked and not
     // made yet, both at once where both are wanted.
     void makeReaches(bool alongColumns, bool alongRows) {
-        const bool columns = alongColumns && !reachAlongColumns_;
-        const bool rows = alongRows && !reachAlongRows_;
-        auto makeColumns = [&] {
-            if (columns) reachAlongColumns_ = reachAlongExactAxis(*columnBound_, cells_);
-        };
-        auto makeRows = [&] {
-            if (rows) reachAlongRows_ = reachAlongExactAxis(*rowBound_, cells_);
-        };
-        if (columns && rows) {
-            bothAtOnce(makeRows, makeColumns);
-        } else {
-            makeRows();
-            makeColumns();
-        }
+        wantedAtOnce(
+            alongRows && !reachAlongRows_, [&] { reachAlongRows_ = reachAlongExactAxis(*rowBound_, cells_); },
+            alongColumns && !reachAlongColumns_,
+            [&] { reachAlongColumns_ = reachAlongExactAxis(*columnBound_, cells_); });
     }
 
     // Makes the bounds that see the walls again, with the reach along their free axis that the other bound's
@@ -280,32 +274,25 @@ class BidirectionalSearch {
         reachTried_ = true;
         const Clock::time_point start = Clock::now();
         const int columnSpeed = largestSpeed(axisX_);
-        const int x = axisX_.position(std::int32_t(startX_));
-        const int y = startRow_ + 1;
         const bool columns =
             everyBound_ || 4 * std::uint64_t(startByColumns_) >= 3 * std::uint64_t(startByRows_);
         const bool rows =
             everyBound_ || 4 * std::uint64_t(startByRows_) >= 3 * std::uint64_t(startByColumns_);
         // Each bound with a reach needs the other's.
         makeReaches(rows, columns);
-        auto newRows = [&] {
-            if (!rows) return;
-            rowBound_.emplace(cells_, WallBound::ExactAxis::Rows, vmax_, columnSpeed, nullptr,
-                              &*reachAlongColumns_);
-            startByRows_ = rowBound_->fromRest(x, y);
-        };
-        auto newColumns = [&] {
-            if (!columns) return;
-            columnBound_.emplace(cells_, WallBound::ExactAxis::Columns, columnSpeed, vmax_, nullptr,
-                                 &*reachAlongRows_);
-            startByColumns_ = columnBound_->fromRest(x, y);
-        };
-        if (columns && rows) {
-            bothAtOnce(newRows, newColumns);
-        } else {
-            newRows();
-            newColumns();
-        }
+        wantedAtOnce(
+            rows,
+            [&] {
+                rowBound_.emplace(cells_, WallBound::ExactAxis::Rows, vmax_, columnSpeed, nullptr,
+                                  &*reachAlongColumns_);
+                startByRows_ = fromStart(*rowBound_);
+            },
+            columns,
+            [&] {
+                columnBound_.emplace(cells_, WallBound::ExactAxis::Columns, columnSpeed, vmax_, nullptr,
+                                     &*reachAlongRows_);
+                startByColumns_ = fromStart(*columnBound_);
+            });
         startBound_ = std::max({startBound_, startByColumns_, startByRows_});
         steps_.push_back({SearchStep::Kind::ReachBounds, startBound_, 0, {}, millisecondsSince(start)});
         return startBound_;
@@ -325,12 +312,10 @@ class BidirectionalSearch {
     // Computes the bound of `split`, with the reach along each axis made so far, and keeps it when it raises
     // the start's bound above `lastLimit`, the largest limit tried; its step is timed from `start`.
     bool addSplitBound(const CellSplit& split, std::uint32_t lastLimit, Clock::time_point start) {
-        const int x = axisX_.position(std::int32_t(startX_));
-        const int y = startRow_ + 1;
         splitBound_.emplace(cells_, split, largestSpeed(axisX_), vmax_,
                             reachAlongColumns_ ? &*reachAlongColumns_ : nullptr,
                             reachAlongRows_ ? &*reachAlongRows_ : nullptr);
-        const std::uint32_t bound = splitBound_->fromRest(x, y);
+        const std::uint32_t bound = fromStart(*splitBound_);
         steps_.push_back({SearchStep::Kind::SplitBound, bound, 0, {}, millisecondsSince(start)});
         if (!everyBound_ && (bound >= kUnreachable || bound <= lastLimit)) {
             splitBound_.reset();

@@ -37,4 +37,17 @@ void bothAtOnce(First&& first, Second&& second) {
     if (firstFailed) std::rethrow_exception(firstFailed);
 }
 
+// Runs those of `first` and `second` that are wanted: both at once as bothAtOnce() does where both are,
+// else the one on the calling thread.
+template <class First, class Second>
+void wantedAtOnce(bool firstWanted, First&& first, bool secondWanted, Second&& second) {
+    if (firstWanted && secondWanted) {
+        bothAtOnce(first, second);
+    } else if (firstWanted) {
+        first();
+    } else if (secondWanted) {
+        second();
+    }
+}
+
 }  // namespace trovanka

@@ -30,6 +30,26 @@ template <int W>
     }
 }
 
+// Calls `landFrom(d, rows)` for each distance d from 1 to `speed` with the rows of `active` (W words, cut
+// down as d grows) whose cells take a landing from d cells away or more along the free axis, while there are
+// any: `reach` is the landing column's rows at distance 0 in a FreeAxisReach, whose distances lie
+// `perDistance` words apart.
+template <int W, class LandFrom>
+[[gnu::always_inline]] inline void forEachReachDistance(std::uint64_t* active, const std::uint64_t* reach,
+                                                        std::size_t perDistance, int speed,
+                                                        LandFrom&& landFrom) {
+    for (int d = 1; d <= speed; ++d) {
+        reach += perDistance;
+        std::uint64_t any = 0;
+        for (int k = 0; k < W; ++k) {
+            active[k] &= reach[k];
+            any |= active[k];
+        }
+        if (any == 0) return;
+        landFrom(d, active);
+    }
+}
+
 // `work` called with the number of words of a column, 1 to 4, as a std::integral_constant, so that the
 // loops over the words unroll; what it returns.
 template <class Work>
@@ -377,29 +397,17 @@ void WallBound::predecessorsByColumns(std::size_t changed, const std::vector<std
     } else {
         // Each row as far as the reach of its cell allows: the rows that come from d rows away or more, for
         // each d while there are any.
-        const std::size_t perDistance = std::size_t(columns_) * W;
         const std::uint64_t* reach = &reach_[landing * W];
         std::uint64_t active[W];
-        std::uint64_t any = 0;
-        for (int k = 0; k < W; ++k) {
-            active[k] = rows[k] & reach[k];
-            rows[k] = active[k];
-            any |= active[k];
-        }
-        std::uint64_t moved[W];
-        for (int d = 1; any != 0 && d <= freeSpeed_; ++d) {
-            reach += perDistance;
-            any = 0;
-            for (int k = 0; k < W; ++k) {
-                active[k] &= reach[k];
-                any |= active[k];
-            }
-            if (any == 0) break;
-            for (const int direction : {d, -d}) {
-                detail::shiftRows<W>(active, direction, moved);
-                for (int k = 0; k < W; ++k) rows[k] |= moved[k];
-            }
-        }
+        for (int k = 0; k < W; ++k) rows[k] = active[k] = rows[k] & reach[k];
+        forEachReachDistance<W>(active, reach, std::size_t(columns_) * W, freeSpeed_,
+                                [&](int d, const std::uint64_t* from) {
+                                    std::uint64_t moved[W];
+                                    for (const int direction : {d, -d}) {
+                                        detail::shiftRows<W>(from, direction, moved);
+                                        for (int k = 0; k < W; ++k) rows[k] |= moved[k];
+                                    }
+                                });
     }
     for (int v = std::max(landed - 1, -exactSpeed_); v <= std::min(landed + 1, exactSpeed_); ++v) {
         touch<W>(slot(v, std::size_t(x)), rows);
@@ -448,27 +456,21 @@ void WallBound::predecessorsByRows(int landed, std::size_t from, std::size_t to,
             }
             const std::size_t perDistance = std::size_t(columns_) * W;
             const std::uint64_t* cells = &reach_[x * W];
+            std::uint64_t* landing = &near[(x - lo + reach) * W];
             std::uint64_t active[W];
-            std::uint64_t any = 0;
             for (int k = 0; k < W; ++k) {
                 windowed[k] = rows[k] & cells[std::size_t(freeSpeed_) * perDistance + std::size_t(k)];
                 active[k] = rows[k] & ~windowed[k] & cells[k];
-                near[(x - lo + reach) * W + std::size_t(k)] |= active[k];
-                any |= active[k];
+                landing[k] |= active[k];
             }
-            for (std::size_t d = 1; any != 0 && d <= reach; ++d) {
-                cells += perDistance;
-                any = 0;
-                for (int k = 0; k < W; ++k) {
-                    active[k] &= cells[k];
-                    any |= active[k];
-                }
-                // Columns lo - reach .. hi + reach all have a place; those off the map are never read.
-                for (int k = 0; k < W; ++k) {
-                    near[(x - lo + reach - d) * W + std::size_t(k)] |= active[k];
-                    near[(x - lo + reach + d) * W + std::size_t(k)] |= active[k];
-                }
-            }
+            // Columns lo - reach .. hi + reach all have a place; those off the map are never read.
+            forEachReachDistance<W>(active, cells, perDistance, freeSpeed_,
+                                    [&](int d, const std::uint64_t* from) {
+                                        for (int k = 0; k < W; ++k) {
+                                            landing[std::ptrdiff_t(k) - std::ptrdiff_t(d) * W] |= from[k];
+                                            landing[std::ptrdiff_t(k) + std::ptrdiff_t(d) * W] |= from[k];
+                                        }
+                                    });
         }
         std::copy_n(windowed, W, &fromOn[(x - lo + reach) * W]);
     }
