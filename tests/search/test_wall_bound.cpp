@@ -140,15 +140,23 @@ Pole walledMap(std::mt19937& random, int width, int height) {
     return pole;
 }
 
+// `count` random walled maps of up to `maxWidth` x `maxHeight` cells, the same ones for the same `seed`, each
+// given to `check(i, width, height, pole, start)`; they stop at the first fatal failure.
+template <class Check>
+void forEachWalledMap(unsigned seed, int count, int maxWidth, int maxHeight, Check&& check) {
+    std::mt19937 random(seed);
+    for (int i = 0; i < count && !testing::Test::HasFatalFailure(); ++i) {
+        const int width = 1 + int(random() % unsigned(maxWidth));
+        const int height = 1 + int(random() % unsigned(maxHeight));
+        const Pole pole = walledMap(random, width, height);
+        check(i, width, height, pole, *findStart(pole));
+    }
+}
+
 // Neither bound is ever more than the fewest moves, and neither says "no route" where the plain search finds
 // one; the map is printed when one does.
 TEST(WallBound, NeverAboveTheFewestMoves) {
-    std::mt19937 random(20261222);
-    for (int i = 0; i < 600; ++i) {
-        const int width = 1 + int(random() % 40);
-        const int height = 1 + int(random() % 70);
-        const Pole pole = walledMap(random, width, height);
-        const Cell start = *findStart(pole);
+    forEachWalledMap(20261222, 600, 40, 70, [](int i, int width, int height, const Pole& pole, Cell start) {
         const test::PlainSearchResult plain = test::plainSearch(pole, start);
         for (const ExactAxis axis : {ExactAxis::Columns, ExactAxis::Rows}) {
             const bool columns = axis == ExactAxis::Columns;
@@ -160,7 +168,7 @@ TEST(WallBound, NeverAboveTheFewestMoves) {
                 << "map " << i << (columns ? ", columns" : ", rows") << " exact:\n"
                 << test::gridAsRows(pole);
         }
-    }
+    });
 }
 
 // Both bounds of a map with the reach that the other one's states allow along their free axis.
@@ -243,12 +251,7 @@ std::size_t movesAt(const WallBound& bound, int columns, int velocity, int x, in
 // that a car at rest on the start reaches (the only states the search asks about); the map is printed when
 // it is.
 TEST(WallBound, WithTheReachNeverAboveTheFewestMovesFromAReachedState) {
-    std::mt19937 random(20261223);
-    for (int i = 0; i < 300; ++i) {
-        const int width = 1 + int(random() % 30);
-        const int height = 1 + int(random() % 40);
-        const Pole pole = walledMap(random, width, height);
-        const Cell start = *findStart(pole);
+    forEachWalledMap(20261223, 300, 30, 40, [](int i, int width, int height, const Pole& pole, Cell start) {
         const CellBits cells = cellBits(pole);
         const test::StateGrid grid(pole);
         const std::vector<std::uint16_t> moves = test::distancesToGoal(grid, pole);
@@ -293,7 +296,7 @@ TEST(WallBound, WithTheReachNeverAboveTheFewestMovesFromAReachedState) {
             }
             level.swap(next);
         }
-    }
+    });
 }
 
 // The walled maps of the benchmark (bench/make_maps.py), with the fewest moves the plain search found once.
