@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -28,6 +29,7 @@
 #include "search/RowSet.h"
 #include "search/SplitBound.h"
 #include "search/WallBound.h"
+#include "search/WorkerPool.h"
 
 namespace trovanka::detail {
 
@@ -61,17 +63,20 @@ class BidirectionalSearch {
     // A search of `pole` from `start`; `cells` are its cells as bits (cellBits()), and `pole`, `cells` and
     // the axes must outlive the search. With `everyBound`, the bounds that see the walls and the split bound
     // are in use from the first round wherever the grid has walls, and kept whatever they gain (for tests).
+    // `threads` says how a level is spread over threads; nothing the search finds depends on it.
     BidirectionalSearch(const Pole& pole, const CellBits& cells, Cell start, const Axis& axisX,
-                        const Axis& axisY, const Projections& projections, bool everyBound)
+                        const Axis& axisY, const Projections& projections, bool everyBound,
+                        SearchThreads threads)
         : pole_(pole),
           cells_(cells),
           everyBound_(everyBound),
+          threads_(threads),
           axisX_(axisX),
           toGoalX_(axisX.movesTo(projections.goalColumns, projections.openColumns)),
           fromStartX_(axisX.movesFrom(axisX.index(start.x, 0), projections.openColumns)),
           vmax_(largestSpeed(axisY)),
           velocities_(std::uint32_t(2 * vmax_ + 1)),
-          lines_(lineCount(axisX, velocities_)),
+          lines_(lineCount(axisX, velocities_), std::max(threads.count, 1u)),
           open_(std::size_t(pole.sirka())),
           goals_(std::size_t(pole.sirka())),
           possible_(velocities_),
@@ -327,20 +332,21 @@ class BidirectionalSearch {
 
     // Drops from `rows` the rows whose split bound exceeds `threshold`, noting those that a larger limit
     // would keep.
-    RowSet<W> withinSplit(const RowSet<W>& rows, int vx, int vy, std::size_t col, std::uint32_t threshold) {
+    RowSet<W> withinSplit(const RowSet<W>& rows, int vx, int vy, std::size_t col, std::uint32_t threshold,
+                          std::uint64_t& pruned) const {
         RowSet<W> within;
         RowSet<W> finite;
         splitBound_->filter(rows.data(), vx, vy, col, threshold, within.data(), finite.data());
-        notePruned(prunedForward_, without(finite, within));
+        notePruned(pruned, without(finite, within));
         return within;
     }
 
     // Drops from `rows`, landed on in column `col` at velocity (vx, vy), the rows whose bounds that see
     // the walls exceed the limit set, noting those that a larger limit would keep.
-    RowSet<W> withinWalls(const RowSet<W>& rows, int vx, int vy, std::size_t col) {
+    RowSet<W> withinWalls(const RowSet<W>& rows, int vx, int vy, std::size_t col, std::uint64_t& pruned) const {
         RowSet<W> finite;
         const RowSet<W> within = withinWallLimits<W>(*columnBound_, *rowBound_, vx, vy, col, finite);
-        notePruned(prunedForward_, without(rows, within) & finite);
+        notePruned(pruned, without(rows, within) & finite);
         return rows & within;
     }
 
@@ -352,22 +358,26 @@ class BidirectionalSearch {
         return std::size_t(axisX_.position(std::int32_t(pairX)) - 1);
     }
 
-    void notePruned(bool& side, const RowSet<W>& rows) {
-        if (isEmpty(rows)) return;
-        side = true;
-        prunedCount_ += countBits(rows);
+    // Adds the states of `rows`, dropped by a bound that a larger limit would keep, to `pruned`.
+    static void notePruned(std::uint64_t& pruned, const RowSet<W>& rows) {
+        if (!isEmpty(rows)) pruned += countBits(rows);
+    }
+    // What a side dropped in a level, or in its first: `pruned` states that a larger limit would keep.
+    void addPruned(bool& side, std::uint64_t pruned) {
+        if (pruned != 0) side = true;
+        prunedCount_ += pruned;
     }
 
-    // Drops from `rows` (of row velocity index `velocity`) the rows over the limit, counting those that a
-    // larger limit would keep. `boundX` is the column pair's bound, `threshold` what the depth leaves of the
+    // Drops from `rows` (of row velocity index `velocity`) the rows over the limit, counting in `pruned`
+    // those that a larger limit would keep. `boundX` is the column pair's bound, `threshold` what the depth leaves of the
     // limit.
     RowSet<W> withinLimit(RowSet<W> rows, std::uint32_t velocity, std::uint32_t boundX,
-                          std::uint32_t threshold, const BoundMasks<W>& bounds, bool& side) {
+                          std::uint32_t threshold, const BoundMasks<W>& bounds, std::uint64_t& pruned) const {
         if (boundX > threshold) {
-            if (boundX < kUnreachable) notePruned(side, rows & bounds.finite(velocity));
+            if (boundX < kUnreachable) notePruned(pruned, rows & bounds.finite(velocity));
             return {};
         }
-        notePruned(side, without(rows, bounds.withinLimit(velocity)) & bounds.finite(velocity));
+        notePruned(pruned, without(rows, bounds.withinLimit(velocity)) & bounds.finite(velocity));
         return rows & bounds.withinLimit(velocity);
     }
 
@@ -380,6 +390,10 @@ class BidirectionalSearch {
         setBit(lines_.writable(lineIndex(startX_, startVelocity_)).forward, startRow_);
         ++visited_;
         forward_.lines.assign(1, start);
+        forward_.forwardLandings.clear();
+        forward_.backwardLandings.clear();
+        forward_.forwardColumns.clear();
+        forward_.backwardColumns.clear();
         forwardTrail_.clear();
         backwardTrail_.clear();
         forward_.states = 1;
@@ -401,154 +415,466 @@ class BidirectionalSearch {
         }
     }
 
-    // Records that the rows `newRows` of line `target` were reached by change k, on the side `side` (the
-    // member forward or backward) in `trail`, its trail, and queues the line for the next level.
-    void mark(std::size_t target, const RowSet<W>& newRows, std::uint8_t k, RowSet<W> Line<W>::*side,
-              Trail& trail) {
-        addTo(lines_.writable(target).*side, newRows);
-        trail.add(target, k, newRows);
-        const std::uint32_t fresh = std::uint32_t(collecting_.lines.size());
-        const std::uint32_t at = queued_.placeOf(std::uint32_t(target), fresh);
-        if (at == fresh)
-            collecting_.lines.push_back(
-                {std::uint32_t(target / velocities_), std::uint32_t(target % velocities_), {}});
-        addTo(collecting_.lines[at].rows, newRows);
+    // What one thread makes of a level: the moves that land on the lines it owns, `from` .. `to` - 1, a range
+    // of whole blocks of the line store, so that no two threads write the same block. Each line it queues
+    // keeps the place of the move that first marked it (the line expanded times 8 plus the change), so that
+    // the lines of all parts can be put in the order that one thread alone would have queued them: a line's
+    // moves are all made by its owner, in the order one thread would make them, so every line gets the same
+    // rows by the same changes.
+    struct LevelPart {
+        std::size_t from = 0;
+        std::size_t to = 0;
+        // The lines owned lie in columns firstColumn .. lastColumn, so that the lines of the level whose
+        // moves land elsewhere are passed over at once.
+        int firstColumn = 0;
+        int lastColumn = 0;
+        QueuedLines queued;
+        std::vector<LevelLine<W>> lines;
+        std::vector<std::uint64_t> firstMarks;  // per line of `lines`, where it was first marked
+        bool shared = false;                    // whether other parts expand the level too
+        unsigned writer = 0;                    // its number, as a writer of the line store
+        // Where it is: per line of the level expanded, the changes of its moves that first marked a line
+        // (bit k for change k).
+        std::vector<std::uint8_t> firstMarkChanges;
+        // Once its lines are merged: their states, and where their moves land (see Level).
+        std::uint64_t states = 0;
+        std::vector<std::uint32_t> forwardLandings;
+        std::vector<std::uint32_t> backwardLandings;
+        std::vector<Trail::Entry> trail;
+        std::uint64_t pruned = 0;  // states dropped that a larger limit would keep
+        // Per line of the level expanded: `pruned` before it.
+        std::vector<std::uint64_t> prunedBefore;
+        bool met = false;  // the first meeting among its moves, and its place
+        std::uint64_t meetingAt = 0;
+        Meeting meeting{};
+    };
+
+    // Records that the rows `newRows` of line `target` were reached by change k, the move at place `at`, on
+    // the side `side` (the member forward or backward), and queues the line for the next level, all in `part`.
+    void mark(LevelPart& part, std::size_t target, const RowSet<W>& newRows, std::uint8_t k, std::uint64_t at,
+              RowSet<W> Line<W>::*side) {
+        addTo(lines_.writable(target, part.writer).*side, newRows);
+        Trail::record(part.trail, target, k, newRows);
+        const std::uint32_t fresh = std::uint32_t(part.lines.size());
+        const std::uint32_t place = part.queued.placeOf(std::uint32_t(target), fresh);
+        if (place == fresh) {
+            part.lines.push_back({std::uint32_t(target / velocities_), std::uint32_t(target % velocities_), {}});
+            part.firstMarks.push_back(at);
+            if (part.shared) part.firstMarkChanges[at / 8] |= std::uint8_t(1u << (at % 8));
+        }
+        addTo(part.lines[place].rows, newRows);
     }
 
-    // A level of `trail`'s side begins: what a level left half collected, where the sides met within it,
-    // is dropped.
-    void startLevel(Trail& trail) {
-        queued_.clear();
-        collecting_.lines.clear();
+    // The column where the moves of line `p` land with no change along the columns: forward, they land
+    // there and in the columns on either side; backward, they all come from there.
+    int landingColumn(const LevelLine<W>& p, bool forward) const {
+        const std::int32_t pair = std::int32_t(p.pairX);
+        return axisX_.position(pair) + (forward ? 1 : -1) * axisX_.velocity(pair);
+    }
+
+    // How many parts the next level of `level` is spread over: one unless it is long and the search may use
+    // threads, which are then started if they are not yet.
+    unsigned partsFor(const Level<W>& level) {
+        if (threads_.count <= 1 || level.lines.size() < std::max<std::size_t>(threads_.fromLines, 1)) return 1;
+        if (!pool_) pool_.emplace(threads_.count - 1);
+        return pool_->size();
+    }
+
+    // Counts into `columns` (one per column from 0, each at least 0) the lines of `lines` whose moves land
+    // in each column (see landingColumn()), forward and backward.
+    void countLandings(const LevelLine<W>* lines, std::size_t count, std::uint32_t* forward,
+                       std::uint32_t* backward) const {
+        const int width = pole_.sirka();
+        for (std::size_t i = 0; i < count; ++i) {
+            ++forward[std::clamp(landingColumn(lines[i], true), 1, width)];
+            ++backward[std::clamp(landingColumn(lines[i], false), 1, width)];
+        }
+    }
+
+    // Gives the first `count` parts their lines for expanding `level`: by the columns its moves land in, each
+    // part about as many of the level's lines as the next.
+    void divideLevel(const Level<W>& level, unsigned count, bool forward) {
+        if (parts_.size() < count) parts_.resize(count);
+        const int width = pole_.sirka();
+        std::vector<int>& firstColumns = firstColumns_;
+        firstColumns.assign(count + 1, width + 1);
+        firstColumns[0] = 1;
+        if (count > 1) {
+            const std::vector<std::uint32_t>* landings = forward ? &level.forwardLandings : &level.backwardLandings;
+            if (landings->empty()) {
+                landingsForward_.assign(std::size_t(width) + 1, 0);
+                landingsBackward_.assign(std::size_t(width) + 1, 0);
+                countLandings(level.lines.data(), level.lines.size(), landingsForward_.data(),
+                              landingsBackward_.data());
+                landings = forward ? &landingsForward_ : &landingsBackward_;
+            }
+            std::size_t sum = 0;
+            unsigned t = 1;
+            for (int x = 1; x <= width && t < count; ++x) {
+                // Column x opens part t once the columns before it hold t shares of the lines.
+                while (t < count && sum * count >= t * level.lines.size()) firstColumns[t++] = x;
+                sum += (*landings)[std::size_t(x)];
+            }
+        }
+        const std::size_t block = LineStore<W>::kBlockLines;
+        for (unsigned t = 0; t < count; ++t) {
+            LevelPart& part = parts_[t];
+            part.from = t == 0 ? 0
+                               : std::size_t(axisX_.first(firstColumns[t])) * velocities_ / block * block;
+            part.to = t + 1 == count
+                          ? std::numeric_limits<std::size_t>::max()
+                          : std::size_t(axisX_.first(firstColumns[t + 1])) * velocities_ / block * block;
+            part.firstColumn = firstColumns[t] - 1;
+            part.lastColumn = t + 1 == count ? width + 1 : firstColumns[t + 1] - 1;
+            part.writer = t;
+            part.shared = count > 1;
+        }
+    }
+
+    // Empties `part` for a level of `lines` lines; on the part's own thread, which then has its memory at hand.
+    static void startPart(LevelPart& part, std::size_t lines) {
+        part.queued.clear();
+        part.lines.clear();
+        part.firstMarks.clear();
+        part.trail.clear();
+        part.pruned = 0;
+        if (part.prunedBefore.size() < lines) part.prunedBefore.resize(lines);
+        part.met = false;
+        if (part.shared) part.firstMarkChanges.assign(lines, 0);
+    }
+
+    // Expands `level`, a level of the side whose trail is `trail` (forward or backward), with `expand`
+    // making one part's moves, spread over threads where it is long; the next level goes to `level` unless
+    // the sides met. True when they met.
+    template <class Expand>
+    bool expandLevel(Level<W>& level, Trail& trail, bool forward, Expand expand) {
         trail.startLevel();
+        const unsigned count = partsFor(level);
+        divideLevel(level, count, forward);
+        if (count == 1) {
+            startPart(parts_[0], level.lines.size());
+            expand(parts_[0]);
+        } else {
+            pool_->run([&](unsigned t) {
+                if (t >= count) return;
+                startPart(parts_[t], level.lines.size());
+                expand(parts_[t]);
+            });
+        }
+        bool& prunedSide = forward ? prunedForward_ : prunedBackward_;
+        const LevelPart* first = nullptr;
+        for (unsigned t = 0; t < count; ++t) {
+            if (parts_[t].met && (!first || parts_[t].meetingAt < first->meetingAt)) first = &parts_[t];
+        }
+        if (first) {
+            // Dropped before the meeting, as one thread alone would have counted: the parts' counts before its
+            // line, and the moves of that line up to it.
+            const std::size_t line = std::size_t(first->meetingAt / 8);
+            std::uint64_t pruned = 0;
+            for (unsigned t = 0; t < count; ++t) pruned += parts_[t].prunedBefore[line];
+            pruned += forward ? forwardPrunedOf(level.lines[line], std::uint8_t(first->meetingAt % 8))
+                              : backwardPrunedOf(level.lines[line], std::uint8_t(first->meetingAt % 8));
+            addPruned(prunedSide, pruned);
+            meeting_ = first->meeting;
+            return true;
+        }
+        for (unsigned t = 0; t < count; ++t) {
+            addPruned(prunedSide, parts_[t].pruned);
+            trail.take(parts_[t].trail);
+        }
+        if (count == 1) {
+            collecting_.lines.clear();
+            std::swap(collecting_.lines, parts_[0].lines);
+            collecting_.forwardLandings.clear();
+            collecting_.backwardLandings.clear();
+            collecting_.forwardColumns.clear();
+            collecting_.backwardColumns.clear();
+            collecting_.states = 0;
+            for (const LevelLine<W>& l : collecting_.lines) collecting_.states += countBits(l.rows);
+        } else {
+            mergeParts(count, level.lines.size());
+        }
+        std::swap(level, collecting_);
+        visited_ += level.states;
+        return false;
     }
 
-    // The lines queued by mark() become the side's next level `level`, in the order they were first
-    // queued. The level just expanded keeps its memory for the one after.
-    void collect(Level<W>& level) {
-        std::swap(level, collecting_);
-        level.states = 0;
-        for (const LevelLine<W>& l : level.lines) level.states += countBits(l.rows);
-        visited_ += level.states;
+    // The lines the first `count` parts queued, from a level of `lines` lines, become collecting_'s, with
+    // their states and where their moves land, in the order of their first marks: a line first marked by
+    // move k of line i comes after those first marked by the lines before i and by its moves before k. The
+    // threads do the work, each on what it made or on a share of the level, so that little of it crosses
+    // between them.
+    void mergeParts(unsigned count, std::size_t lines) {
+        firstMarkChanges_.resize(lines);
+        firstMarksBefore_.resize(lines);
+        shareMarks_.assign(count + 1, 0);
+        const std::size_t share = (lines + count - 1) / count;
+        // Per share of the lines expanded: the changes that first marked a line, and how many did so before
+        // each line within the share.
+        pool_->run([&](unsigned t) {
+            if (t >= count) return;
+            const std::size_t from = std::min(lines, share * t);
+            const std::size_t to = std::min(lines, share * (t + 1));
+            std::uint32_t before = 0;
+            for (std::size_t i = from; i < to; ++i) {
+                std::uint8_t changes = 0;
+                for (unsigned u = 0; u < count; ++u) changes |= parts_[u].firstMarkChanges[i];
+                firstMarkChanges_[i] = changes;
+                firstMarksBefore_[i] = before;
+                before += std::uint32_t(__builtin_popcount(changes));
+            }
+            shareMarks_[t + 1] = before;
+        });
+        for (unsigned t = 0; t < count; ++t) shareMarks_[t + 1] += shareMarks_[t];
+        collecting_.lines.resize(shareMarks_[count]);
+        collecting_.forwardColumns.resize(shareMarks_[count]);
+        collecting_.backwardColumns.resize(shareMarks_[count]);
+        const int width = pole_.sirka();
+        pool_->run([&](unsigned t) {
+            if (t >= count) return;
+            LevelPart& part = parts_[t];
+            part.states = 0;
+            part.forwardLandings.assign(std::size_t(width) + 1, 0);
+            part.backwardLandings.assign(std::size_t(width) + 1, 0);
+            for (std::size_t j = 0; j < part.lines.size(); ++j) {
+                const std::uint64_t at = part.firstMarks[j];
+                const std::size_t i = std::size_t(at / 8);
+                const unsigned earlier = firstMarkChanges_[i] & ((1u << (at % 8)) - 1);
+                const std::size_t place =
+                    shareMarks_[i / share] + firstMarksBefore_[i] + std::uint32_t(__builtin_popcount(earlier));
+                const LevelLine<W>& l = part.lines[j];
+                collecting_.lines[place] = l;
+                part.states += countBits(l.rows);
+                const int forwardColumn = std::clamp(landingColumn(l, true), 1, width);
+                const int backwardColumn = std::clamp(landingColumn(l, false), 1, width);
+                collecting_.forwardColumns[place] = std::uint16_t(forwardColumn);
+                collecting_.backwardColumns[place] = std::uint16_t(backwardColumn);
+                ++part.forwardLandings[std::size_t(forwardColumn)];
+                ++part.backwardLandings[std::size_t(backwardColumn)];
+            }
+        });
+        collecting_.states = 0;
+        collecting_.forwardLandings.assign(std::size_t(width) + 1, 0);
+        collecting_.backwardLandings.assign(std::size_t(width) + 1, 0);
+        for (unsigned t = 0; t < count; ++t) {
+            collecting_.states += parts_[t].states;
+            for (std::size_t x = 0; x <= std::size_t(width); ++x) {
+                collecting_.forwardLandings[x] += parts_[t].forwardLandings[x];
+                collecting_.backwardLandings[x] += parts_[t].backwardLandings[x];
+            }
+        }
     }
 
     // How many lines ahead of the one being expanded the marks of their moves are asked for from memory;
     // where those lie, twice as far ahead.
     static constexpr std::size_t kPrefetchAhead = 4;
 
-    // Asks memory for what expanding the lines of `level` after line i will read: `pairs` and `sign` as
-    // for forEachLineReached(). Reading a line needs where its block lies first.
-    void prefetchAhead(const Level<W>& level, std::size_t i, const std::int32_t* pairs, int sign) const {
+    // Asks memory for what expanding the lines of `level` after line i will read in `part`'s lines: `pairs`
+    // and `sign` as for forEachLineReached(). Reading a line needs where its block lies first.
+    void prefetchAhead(const LevelPart& part, const Level<W>& level, std::size_t i, const std::int32_t* pairs,
+                       int sign) const {
         if (i + 2 * kPrefetchAhead < level.lines.size())
             forEachLineReached(velocities_, level.lines[i + 2 * kPrefetchAhead], pairs, sign,
-                               [this](std::size_t line) { lines_.prefetchPlace(line); });
+                               [&](std::size_t line) {
+                                   if (line >= part.from && line < part.to) lines_.prefetchPlace(line);
+                               });
         if (i + kPrefetchAhead < level.lines.size())
-            forEachLineReached(velocities_, level.lines[i + kPrefetchAhead], pairs, sign,
-                               [this](std::size_t line) { lines_.prefetch(line); });
+            forEachLineReached(velocities_, level.lines[i + kPrefetchAhead], pairs, sign, [&](std::size_t line) {
+                if (line >= part.from && line < part.to) lines_.prefetch(line);
+            });
     }
 
-    // One forward level, its new states at depth `depth`. A landing on a goal cell, or on a state the
-    // backward side holds, is a meeting.
-    bool expandForward(std::uint32_t depth, std::uint32_t limit) {
-        const Level<W>& level = forward_;
-        const std::uint32_t threshold = limit >= depth ? limit - depth : 0;
-        const bool nothingPasses = limit < depth;
-        forwardBounds_.setLimit(threshold);
-        if (columnBound_ && !nothingPasses) {
-            columnBound_->setLimit(threshold);
-            rowBound_->setLimit(threshold);
+    // What the depth leaves of the limit for a level at `depth`: its threshold, and whether nothing passes.
+    struct LevelLimit {
+        std::uint32_t threshold;
+        bool nothingPasses;
+    };
+    static LevelLimit limitAt(std::uint32_t depth, std::uint32_t limit) {
+        return {limit >= depth ? limit - depth : 0, limit < depth};
+    }
+
+    // The pair and row velocity that forward move k of line `p` lands on: false where it leaves the map or
+    // its speed along the columns.
+    bool forwardTarget(const LevelLine<W>& p, std::uint8_t k, std::int32_t& nx, int& vy2) const {
+        nx = axisX_.next()[std::size_t(p.pairX) * 3 + std::size_t(kChanges[k].dx + 1)];
+        vy2 = velocityY(p.velocity) + kChanges[k].dy;
+        return nx != Axis::kNone && vy2 >= -vmax_ && vy2 <= vmax_;
+    }
+
+    // The rows that forward move k lands on in column pair `nx` at row velocity vy2, from `shiftedRows` (the
+    // rows of the line moved by the row velocity changed by dy, at dy + 1), that no bound drops, adding
+    // those dropped that a larger limit would keep to `pruned`.
+    RowSet<W> forwardRows(const std::array<RowSet<W>, 3>& shiftedRows, std::uint8_t k, std::int32_t nx, int vy2,
+                          LevelLimit at, std::uint64_t& pruned) const {
+        const std::size_t col = column(std::uint32_t(nx));
+        RowSet<W> rows = shiftedRows[std::size_t(kChanges[k].dy + 1)] & open_[col];
+        if (isEmpty(rows)) return rows;
+        if (at.nothingPasses) {
+            notePruned(pruned, rows);
+            return {};
         }
-        startLevel(forwardTrail_);
+        const std::uint32_t r2 = std::uint32_t(vy2 + vmax_);
+        rows = withinLimit(rows, r2, toGoalX_[std::size_t(nx)], at.threshold, forwardBounds_, pruned);
+        if (isEmpty(rows)) return rows;
+        if (columnBound_) {
+            rows = withinWalls(rows, axisX_.velocity(nx), vy2, col, pruned);
+            if (isEmpty(rows)) return rows;
+        }
+        if (splitBound_) rows = withinSplit(rows, axisX_.velocity(nx), vy2, col, at.threshold, pruned);
+        return rows;
+    }
+
+    std::array<RowSet<W>, 3> shiftedRowsOf(const LevelLine<W>& p) const {
+        const int vy = velocityY(p.velocity);
+        std::array<RowSet<W>, 3> shiftedRows;
+        for (int dy = -1; dy <= 1; ++dy) shiftedRows[std::size_t(dy + 1)] = shifted(p.rows, vy + dy);
+        return shiftedRows;
+    }
+
+    // The forward moves of `part` from the level forward_, its new states at the level's depth; the limit
+    // `at` as limitAt() gives it. A landing on a goal cell, or on a state the backward side holds, is a
+    // meeting, and the part stops at its first.
+    void expandForwardPart(LevelPart& part, LevelLimit at) {
+        const Level<W>& level = forward_;
         for (std::size_t i = 0; i < level.lines.size(); ++i) {
-            prefetchAhead(level, i, axisX_.next(), 1);
+            part.prunedBefore[i] = part.pruned;
+            const int landing = level.forwardColumns.empty() ? landingColumn(level.lines[i], true)
+                                                             : int(level.forwardColumns[i]);
+            if (landing + 1 < part.firstColumn || landing - 1 > part.lastColumn) continue;
             const LevelLine<W>& p = level.lines[i];
-            const int vy = velocityY(p.velocity);
-            std::array<RowSet<W>, 3> shiftedRows;
-            for (int dy = -1; dy <= 1; ++dy) shiftedRows[std::size_t(dy + 1)] = shifted(p.rows, vy + dy);
+            prefetchAhead(part, level, i, axisX_.next(), 1);
+            const std::array<RowSet<W>, 3> shiftedRows = shiftedRowsOf(p);
             for (std::uint8_t k = 0; k < 8; ++k) {
-                const std::int32_t nx =
-                    axisX_.next()[std::size_t(p.pairX) * 3 + std::size_t(kChanges[k].dx + 1)];
-                const int vy2 = vy + kChanges[k].dy;
-                if (nx == Axis::kNone || vy2 < -vmax_ || vy2 > vmax_) continue;
+                std::int32_t nx;
+                int vy2;
+                if (!forwardTarget(p, k, nx, vy2)) continue;
                 const std::uint32_t r2 = std::uint32_t(vy2 + vmax_);
-                const std::size_t col = column(std::uint32_t(nx));
-                RowSet<W> rows = shiftedRows[std::size_t(kChanges[k].dy + 1)] & open_[col];
-                if (isEmpty(rows)) continue;
-                if (nothingPasses) {
-                    notePruned(prunedForward_, rows);
-                    continue;
-                }
-                rows = withinLimit(rows, r2, toGoalX_[std::size_t(nx)], threshold, forwardBounds_,
-                                   prunedForward_);
-                if (isEmpty(rows)) continue;
-                if (columnBound_) {
-                    rows = withinWalls(rows, axisX_.velocity(nx), vy2, col);
-                    if (isEmpty(rows)) continue;
-                }
-                if (splitBound_) {
-                    rows = withinSplit(rows, axisX_.velocity(nx), vy2, col, threshold);
-                    if (isEmpty(rows)) continue;
-                }
                 const std::size_t target = lineIndex(std::uint32_t(nx), r2);
+                if (target < part.from || target >= part.to) continue;
+                const RowSet<W> rows = forwardRows(shiftedRows, k, nx, vy2, at, part.pruned);
+                if (isEmpty(rows)) continue;
                 const Line<W>& l = lines_[target];
-                RowSet<W> met = rows & goals_[col];
+                RowSet<W> met = rows & goals_[column(std::uint32_t(nx))];
                 addTo(met, rows & l.backward);
                 if (!isEmpty(met)) {
                     const int y = lowestBit(met);
-                    meeting_ = {{p.pairX, p.velocity, y - vy2}, {std::uint32_t(nx), r2, y}};
-                    return true;
+                    part.met = true;
+                    part.meetingAt = std::uint64_t(i) * 8 + k;
+                    part.meeting = {{p.pairX, p.velocity, y - vy2}, {std::uint32_t(nx), r2, y}};
+                    return;
                 }
                 const RowSet<W> newRows = without(rows, l.forward);
-                if (!isEmpty(newRows)) mark(target, newRows, k, &Line<W>::forward, forwardTrail_);
+                if (!isEmpty(newRows))
+                    mark(part, target, newRows, k, std::uint64_t(i) * 8 + k, &Line<W>::forward);
             }
         }
-        collect(forward_);
-        return false;
     }
 
-    // One backward level: the predecessors of its states, at backward depth `depth`, that stand on neither
-    // "X" nor a goal. A predecessor the forward side holds is a meeting.
-    bool expandBackward(std::uint32_t depth, std::uint32_t limit) {
+    // What forward moves 0 .. last of line `p` drop that a larger limit would keep, at the limit of the
+    // level being expanded.
+    std::uint64_t forwardPrunedOf(const LevelLine<W>& p, std::uint8_t last) const {
+        std::uint64_t pruned = 0;
+        const std::array<RowSet<W>, 3> shiftedRows = shiftedRowsOf(p);
+        for (std::uint8_t k = 0; k <= last; ++k) {
+            std::int32_t nx;
+            int vy2;
+            if (forwardTarget(p, k, nx, vy2)) forwardRows(shiftedRows, k, nx, vy2, levelLimit_, pruned);
+        }
+        return pruned;
+    }
+
+    // One forward level, its new states at depth `depth`. True when the sides met.
+    bool expandForward(std::uint32_t depth, std::uint32_t limit) {
+        levelLimit_ = limitAt(depth, limit);
+        forwardBounds_.setLimit(levelLimit_.threshold);
+        if (columnBound_ && !levelLimit_.nothingPasses) {
+            columnBound_->setLimit(levelLimit_.threshold);
+            rowBound_->setLimit(levelLimit_.threshold);
+        }
+        return expandLevel(forward_, forwardTrail_, true,
+                           [this](LevelPart& part) { expandForwardPart(part, levelLimit_); });
+    }
+
+    // The pair and row velocity that backward move k of line `p` comes from: false where none does.
+    bool backwardTarget(const LevelLine<W>& p, std::uint8_t k, std::int32_t& px, int& vyPrev) const {
+        px = axisX_.previous()[std::size_t(p.pairX) * 3 + std::size_t(kChanges[k].dx + 1)];
+        vyPrev = velocityY(p.velocity) - kChanges[k].dy;
+        return px != Axis::kNone && vyPrev >= -vmax_ && vyPrev <= vmax_;
+    }
+
+    // The rows of `origins` (the line's rows moved back by its row velocity) that backward move k comes
+    // from in column pair `px` at row velocity vyPrev, standing on neither "X" nor a goal, that no bound
+    // drops; `pruned` as for forwardRows().
+    RowSet<W> backwardRows(const RowSet<W>& origins, std::int32_t px, int vyPrev, LevelLimit at,
+                           std::uint64_t& pruned) const {
+        const std::uint32_t rPrev = std::uint32_t(vyPrev + vmax_);
+        const std::size_t col = column(std::uint32_t(px));
+        RowSet<W> rows = without(origins & open_[col], goals_[col]) & possible_[rPrev];
+        if (isEmpty(rows)) return rows;
+        if (at.nothingPasses) {
+            notePruned(pruned, rows);
+            return {};
+        }
+        return withinLimit(rows, rPrev, fromStartX_[std::size_t(px)], at.threshold, backwardBounds_, pruned);
+    }
+
+    // The backward moves of `part` from the level backward_: the predecessors of its states, at the level's
+    // depth. A predecessor the forward side holds is a meeting, and the part stops at its first.
+    void expandBackwardPart(LevelPart& part, LevelLimit at) {
         const Level<W>& level = backward_;
-        const std::uint32_t threshold = limit >= depth ? limit - depth : 0;
-        const bool nothingPasses = limit < depth;
-        backwardBounds_.setLimit(threshold);
-        startLevel(backwardTrail_);
         for (std::size_t i = 0; i < level.lines.size(); ++i) {
-            prefetchAhead(level, i, axisX_.previous(), -1);
+            part.prunedBefore[i] = part.pruned;
+            const int landing = level.backwardColumns.empty() ? landingColumn(level.lines[i], false)
+                                                              : int(level.backwardColumns[i]);
+            if (landing < part.firstColumn || landing > part.lastColumn) continue;
             const LevelLine<W>& p = level.lines[i];
+            prefetchAhead(part, level, i, axisX_.previous(), -1);
             const int vy = velocityY(p.velocity);
             const RowSet<W> origins = shifted(p.rows, -vy);
             for (std::uint8_t k = 0; k < 8; ++k) {
-                const std::int32_t px =
-                    axisX_.previous()[std::size_t(p.pairX) * 3 + std::size_t(kChanges[k].dx + 1)];
-                const int vyPrev = vy - kChanges[k].dy;
-                if (px == Axis::kNone || vyPrev < -vmax_ || vyPrev > vmax_) continue;
+                std::int32_t px;
+                int vyPrev;
+                if (!backwardTarget(p, k, px, vyPrev)) continue;
                 const std::uint32_t rPrev = std::uint32_t(vyPrev + vmax_);
-                const std::size_t col = column(std::uint32_t(px));
-                RowSet<W> rows = without(origins & open_[col], goals_[col]) & possible_[rPrev];
-                if (isEmpty(rows)) continue;
-                if (nothingPasses) {
-                    notePruned(prunedBackward_, rows);
-                    continue;
-                }
-                rows = withinLimit(rows, rPrev, fromStartX_[std::size_t(px)], threshold, backwardBounds_,
-                                   prunedBackward_);
-                if (isEmpty(rows)) continue;
                 const std::size_t target = lineIndex(std::uint32_t(px), rPrev);
+                if (target < part.from || target >= part.to) continue;
+                const RowSet<W> rows = backwardRows(origins, px, vyPrev, at, part.pruned);
+                if (isEmpty(rows)) continue;
                 const Line<W>& l = lines_[target];
                 const RowSet<W> met = rows & l.forward;
                 if (!isEmpty(met)) {
                     const int y = lowestBit(met);
-                    meeting_ = {{std::uint32_t(px), rPrev, y}, {p.pairX, p.velocity, y + vy}};
-                    return true;
+                    part.met = true;
+                    part.meetingAt = std::uint64_t(i) * 8 + k;
+                    part.meeting = {{std::uint32_t(px), rPrev, y}, {p.pairX, p.velocity, y + vy}};
+                    return;
                 }
                 const RowSet<W> newRows = without(rows, l.backward);
-                if (!isEmpty(newRows)) mark(target, newRows, k, &Line<W>::backward, backwardTrail_);
+                if (!isEmpty(newRows))
+                    mark(part, target, newRows, k, std::uint64_t(i) * 8 + k, &Line<W>::backward);
             }
         }
-        collect(backward_);
-        return false;
+    }
+
+    // What backward moves 0 .. last of line `p` drop that a larger limit would keep, at the limit of the
+    // level being expanded.
+    std::uint64_t backwardPrunedOf(const LevelLine<W>& p, std::uint8_t last) const {
+        std::uint64_t pruned = 0;
+        const RowSet<W> origins = shifted(p.rows, -velocityY(p.velocity));
+        for (std::uint8_t k = 0; k <= last; ++k) {
+            std::int32_t px;
+            int vyPrev;
+            if (backwardTarget(p, k, px, vyPrev)) backwardRows(origins, px, vyPrev, levelLimit_, pruned);
+        }
+        return pruned;
+    }
+
+    // One backward level, at backward depth `depth`. True when the sides met.
+    bool expandBackward(std::uint32_t depth, std::uint32_t limit) {
+        levelLimit_ = limitAt(depth, limit);
+        backwardBounds_.setLimit(levelLimit_.threshold);
+        return expandLevel(backward_, backwardTrail_, false,
+                           [this](LevelPart& part) { expandBackwardPart(part, levelLimit_); });
     }
 
     // The goal states within `limit` of the start: the backward side's first level. They get no mark, since a
@@ -557,27 +883,33 @@ class BidirectionalSearch {
         backwardBounds_.setLimit(limit);
         Level<W>& level = backward_;
         level.lines.clear();
+        level.forwardLandings.clear();
+        level.backwardLandings.clear();
+        level.forwardColumns.clear();
+        level.backwardColumns.clear();
         level.states = 0;
+        std::uint64_t pruned = 0;
         for (const int x : goalColumns_) {
             const RowSet<W>& goalRows = goals_[std::size_t(x - 1)];
             const std::int32_t from = axisX_.first(x);
             for (std::int32_t ix = from; ix < from + axisX_.countAt(x); ++ix) {
                 for (std::uint32_t r = 0; r < velocities_; ++r) {
-                    const RowSet<W> rows =
-                        withinLimit(goalRows & possible_[r], r, fromStartX_[std::size_t(ix)], limit,
-                                    backwardBounds_, prunedBackward_);
+                    const RowSet<W> rows = withinLimit(goalRows & possible_[r], r, fromStartX_[std::size_t(ix)],
+                                                       limit, backwardBounds_, pruned);
                     if (isEmpty(rows)) continue;
                     level.lines.push_back({std::uint32_t(ix), r, rows});
                     level.states += countBits(rows);
                 }
             }
         }
+        addPruned(prunedBackward_, pruned);
         visited_ += level.states;
     }
 
     const Pole& pole_;
     const CellBits& cells_;  // the cells of pole_, for the bounds that see the walls
     const bool everyBound_;
+    const SearchThreads threads_;
     const Axis& axisX_;
     // Lower bounds that see the walls, made once the axes alone have cost enough.
     std::optional<WallBound> columnBound_;
@@ -618,11 +950,22 @@ class BidirectionalSearch {
     std::uint64_t visited_ = 0;
     Meeting meeting_{};
     std::vector<SearchStep> steps_;  // what hledej() has done so far
-    // The frontiers of the two sides, the level being collected, and the lines queued for it.
+    // The frontiers of the two sides, and the level being collected.
     Level<W> forward_;
     Level<W> backward_;
     Level<W> collecting_;
-    QueuedLines queued_;  // the lines of collecting_, with their places in it
+    // The threads a long level is spread over, started at the first such level, and what each makes of it.
+    std::optional<WorkerPool> pool_;
+    std::vector<LevelPart> parts_ = std::vector<LevelPart>(1);
+    LevelLimit levelLimit_{};               // of the level being expanded
+    // Per line of the level being expanded by more than one part: the changes of its moves that first marked
+    // a line (bit k for change k), and how many the lines before it marked so.
+    std::vector<std::uint8_t> firstMarkChanges_;
+    std::vector<std::uint32_t> firstMarksBefore_;  // from the start of its share (see mergeParts())
+    std::vector<std::uint32_t> shareMarks_;        // how many the shares before each marked so
+    std::vector<int> firstColumns_;                // per part, its first column, while a level is divided
+    std::vector<std::uint32_t> landingsForward_;   // of a level that holds none (see Level)
+    std::vector<std::uint32_t> landingsBackward_;
     // How each side reached its states in the current round, for the route.
     Trail forwardTrail_;
     Trail backwardTrail_;

@@ -29,19 +29,44 @@ struct Line {
 // costs memory only for them, in one run of it.
 class Trail {
   public:
-    // Empty, at level 0 (the start or the goals, reached by no change).
+    struct Entry {
+        std::uint64_t rows;
+        std::uint32_t line;
+        std::uint8_t word;
+        std::uint8_t change;
+    };
+
+    // Empty, at level 0 (the start or the goals, reached by no change). The memory of the entries is kept
+    // for the next round.
     void clear() {
-        entries_.clear();
+        for (std::vector<Entry>& c : chunks_) {
+            c.clear();
+            spare_.push_back(std::move(c));
+        }
+        chunks_.clear();
         levelStarts_.assign(1, 0);
     }
     // What is added from now on belongs to the next level.
-    void startLevel() { levelStarts_.push_back(entries_.size()); }
+    void startLevel() { levelStarts_.push_back(chunks_.size()); }
     // The rows `rows` (W words) of line `line` were first reached by change `change`.
     template <std::size_t W>
     void add(std::size_t line, std::uint8_t change, const RowSet<W>& rows) {
+        if (chunks_.size() == levelStarts_.back()) chunks_.push_back(spare());
+        record(chunks_.back(), line, change, rows);
+    }
+    // add() into `entries`, to be given to the trail by take().
+    template <std::size_t W>
+    static void record(std::vector<Entry>& entries, std::size_t line, std::uint8_t change,
+                       const RowSet<W>& rows) {
         for (std::size_t w = 0; w < W; ++w) {
-            if (rows[w] != 0) entries_.push_back({rows[w], std::uint32_t(line), std::uint8_t(w), change});
+            if (rows[w] != 0) entries.push_back({rows[w], std::uint32_t(line), std::uint8_t(w), change});
         }
+    }
+    // The entries of `entries` (made by record()) belong to the level last started, in which a state has one
+    // entry; `entries` is left empty, its memory one the trail no longer uses. Nothing is copied.
+    void take(std::vector<Entry>& entries) {
+        chunks_.push_back(std::move(entries));
+        entries = spare();
     }
     // The level last started.
     std::size_t topLevel() const { return levelStarts_.size() - 1; }
@@ -56,25 +81,29 @@ class Trail {
         const std::uint8_t word = std::uint8_t(row / 64);
         const std::uint64_t bit = std::uint64_t(1) << (row % 64);
         for (std::size_t level = std::min(from, topLevel()); level > 0; --level) {
-            const std::size_t end =
-                level + 1 < levelStarts_.size() ? levelStarts_[level + 1] : entries_.size();
-            for (std::size_t i = levelStarts_[level]; i < end; ++i) {
-                const Entry& e = entries_[i];
-                if (e.line == line && e.word == word && (e.rows & bit)) return {e.change, level};
+            const std::size_t end = level + 1 < levelStarts_.size() ? levelStarts_[level + 1] : chunks_.size();
+            for (std::size_t c = levelStarts_[level]; c < end; ++c) {
+                for (const Entry& e : chunks_[c]) {
+                    if (e.line == line && e.word == word && (e.rows & bit)) return {e.change, level};
+                }
             }
         }
         throw std::logic_error("route search: a state of the route has no change recorded");
     }
 
   private:
-    struct Entry {
-        std::uint64_t rows;
-        std::uint32_t line;
-        std::uint8_t word;
-        std::uint8_t change;
-    };
-    std::vector<Entry> entries_;
-    std::vector<std::size_t> levelStarts_{0};  // where each level's entries begin
+    std::vector<Entry> spare() {
+        if (spare_.empty()) return {};
+        std::vector<Entry> c = std::move(spare_.back());
+        spare_.pop_back();
+        return c;
+    }
+
+    // The entries, in runs that are never copied once written (a round may record millions): each level's
+    // runs from levelStarts_[level] on.
+    std::vector<std::vector<Entry>> chunks_;
+    std::vector<std::size_t> levelStarts_{0};
+    std::vector<std::vector<Entry>> spare_;  // emptied runs, whose memory is used again
 };
 
 // The lines queued for the level being gathered, each with its place among them: a small table, open
@@ -153,6 +182,13 @@ template <std::size_t W>
 struct Level {
     std::vector<LevelLine<W>> lines;
     std::uint64_t states = 0;
+    // Where threads gathered it: per column from 1 (at 0 nothing), how many of its lines' moves land there
+    // with no change along the columns, forward, and come from there, backward. Empty otherwise.
+    std::vector<std::uint32_t> forwardLandings;
+    std::vector<std::uint32_t> backwardLandings;
+    // Where threads gathered it: per line, that column, clamped to the map's columns. Empty otherwise.
+    std::vector<std::uint16_t> forwardColumns;
+    std::vector<std::uint16_t> backwardColumns;
 };
 
 // The index of the line of column pair `pairX` and row velocity index `velocity`, with `velocities` row

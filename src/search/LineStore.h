@@ -1,8 +1,11 @@
 // The route search's record of each line of states, packed in blocks in the order they are first written.
 #pragma once
 
+#include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "search/Axis.h"
 #include "search/LineRecord.h"
@@ -22,9 +25,15 @@ class LineStore {
     // it.
     static constexpr std::size_t kBlockLines = 4;
 
-    // Lines 0 .. count - 1, all zero.
-    explicit LineStore(std::size_t count)
-        : places_(blocks(count)), lines_((blocks(count) + 1) * kBlockLines) {}
+    // Places are handed to a writer this many at a time, so that writers placing blocks at once seldom
+    // meet on the count of places.
+    static constexpr std::uint32_t kPlaceRun = 64;
+
+    // Lines 0 .. count - 1, all zero, for `writers` writers at most (see writable()).
+    explicit LineStore(std::size_t count, unsigned writers = 1)
+        : places_(blocks(count)),
+          lines_((blocks(count) + 1 + std::size_t(writers) * kPlaceRun) * kBlockLines),
+          runs_(std::max(writers, 1u)) {}
 
     // Line i; a line of zeros where its block was never written. Block place 0 is never handed out and
     // stays zero.
@@ -32,10 +41,18 @@ class LineStore {
         return lines_[place(i) * kBlockLines + i % kBlockLines];
     }
 
-    // Line i for writing, its block placed if it has none yet.
-    Line<W>& writable(std::size_t i) {
+    // Line i for writing by writer `writer`, its block placed if it has none yet. Writers may write at once,
+    // each on a thread of its own, where no two touch lines of the same block.
+    Line<W>& writable(std::size_t i, unsigned writer = 0) {
         std::uint32_t& at = places_.writable(i / kBlockLines);
-        if (at == 0) at = ++placed_;
+        if (at == 0) {
+            Run& run = runs_[writer];
+            if (run.next == run.end) {
+                run.next = placed_.fetch_add(kPlaceRun, std::memory_order_relaxed) + 1;
+                run.end = run.next + kPlaceRun;
+            }
+            at = run.next++;
+        }
         return lines_.writable(std::size_t(at) * kBlockLines + i % kBlockLines);
     }
 
@@ -48,17 +65,26 @@ class LineStore {
     void clear() {
         places_.clear();
         lines_.clear();
-        placed_ = 0;
+        clearRuns();
     }
     // As clear(), and from now on the lines faulted in 2 MB at a time where the system allows (see
     // ZeroedMemory::clearOnHugePages()).
     void clearOnHugePages() {
         places_.clear();
         lines_.clearOnHugePages();
-        placed_ = 0;
+        clearRuns();
     }
 
   private:
+    // The places handed to a writer and not used yet: next .. end - 1.
+    struct Run {
+        std::uint32_t next = 0;
+        std::uint32_t end = 0;
+    };
+    void clearRuns() {
+        placed_.store(0, std::memory_order_relaxed);
+        for (Run& r : runs_) r = {};
+    }
     static std::size_t blocks(std::size_t lines) { return (lines + kBlockLines - 1) / kBlockLines; }
     // The place of the block of line i, 0 where it has none; the place table's pages never written are not
     // read, so that reading faults none in.
@@ -66,7 +92,8 @@ class LineStore {
 
     ZeroedMemory<std::uint32_t> places_;  // per block, its place from 1, or 0
     ZeroedMemory<Line<W>> lines_;         // the blocks at their places
-    std::uint32_t placed_ = 0;            // the blocks placed so far
+    std::atomic<std::uint32_t> placed_{0};  // the places handed out so far
+    std::vector<Run> runs_;                 // per writer
 };
 
 // Calls `visit` with the index of each line that the moves of `p` reach: `pairs` are the column pairs after

@@ -1,8 +1,11 @@
 #include "search/RouteSearch.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <optional>
 #include <stdexcept>
+#include <thread>
 #include <utility>
 
 #include "search/Axis.h"
@@ -14,8 +17,15 @@ namespace trovanka {
 
 namespace {
 
+// Beyond this many threads a level gains little more here: its lines are shared out by column, and the
+// columns its moves land in are few.
+constexpr unsigned kMostThreads = 8;
+// A level of fewer lines takes well under a millisecond on one thread; handing it out and gathering it
+// again would cost a good part of that.
+constexpr std::size_t kDefaultFromLines = 2048;
+
 template <std::size_t W>
-SearchResult searchWithWords(const Pole& pole, Cell start, bool everyBound) {
+SearchResult searchWithWords(const Pole& pole, Cell start, bool everyBound, SearchThreads threads) {
     const Axis axisX(pole.sirka());
     const std::optional<Axis> separateAxisY =
         pole.vyska() == pole.sirka() ? std::nullopt : std::optional<Axis>(std::in_place, pole.vyska());
@@ -23,24 +33,24 @@ SearchResult searchWithWords(const Pole& pole, Cell start, bool everyBound) {
     // The cells are read into bits once, for the projections, the search and its bounds.
     const CellBits cells = cellBits(pole);
     return detail::BidirectionalSearch<W>(pole, cells, start, axisX, axisY, detail::Projections(cells),
-                                          everyBound)
+                                          everyBound, threads)
         .hledej();
 }
 
 // The search of hledej(), with every bound from the first round when `everyBound`.
-SearchResult search(const Pole& pole, Cell start, bool everyBound) {
+SearchResult search(const Pole& pole, Cell start, bool everyBound, SearchThreads threads) {
     if (!pole.contains(start.x, start.y) || pole(start.x, start.y) == kOffPath) return {};
     if (pole(start.x, start.y) == kGoal) return {{start}, 1, {}};
     // A column's rows as bits: one word for every 64 rows.
     switch ((pole.vyska() + 63) / 64) {
         case 1:
-            return searchWithWords<1>(pole, start, everyBound);
+            return searchWithWords<1>(pole, start, everyBound, threads);
         case 2:
-            return searchWithWords<2>(pole, start, everyBound);
+            return searchWithWords<2>(pole, start, everyBound, threads);
         case 3:
-            return searchWithWords<3>(pole, start, everyBound);
+            return searchWithWords<3>(pole, start, everyBound, threads);
         case 4:
-            return searchWithWords<4>(pole, start, everyBound);
+            return searchWithWords<4>(pole, start, everyBound, threads);
         default:
             throw std::length_error("map too high to search");
     }
@@ -67,12 +77,30 @@ std::optional<Cell> findStart(const Pole& pole) {
     return std::nullopt;
 }
 
-SearchResult hledej(const Pole& pole, Cell start) {
-    return search(pole, start, false);
+SearchThreads defaultThreads() {
+    SearchThreads threads{std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads), kDefaultFromLines};
+    // "COUNT" or "COUNT,LINES", for measuring; anything else leaves the defaults.
+    const char* setting = std::getenv("TROVANKA_SEARCH_THREADS");
+    if (!setting) return threads;
+    char* end = nullptr;
+    const unsigned long count = std::strtoul(setting, &end, 10);
+    if (end == setting || count < 1 || count > 64) return threads;
+    std::size_t fromLines = threads.fromLines;
+    if (*end == ',') {
+        const char* lines = end + 1;
+        fromLines = std::strtoull(lines, &end, 10);
+        if (end == lines) return threads;
+    }
+    if (*end != '\0') return threads;
+    return {unsigned(count), fromLines};
 }
 
-SearchResult hledejWithEveryBound(const Pole& pole, Cell start) {
-    return search(pole, start, true);
+SearchResult hledej(const Pole& pole, Cell start, SearchThreads threads) {
+    return search(pole, start, false, threads);
+}
+
+SearchResult hledejWithEveryBound(const Pole& pole, Cell start, SearchThreads threads) {
+    return search(pole, start, true, threads);
 }
 
 }  // namespace trovanka

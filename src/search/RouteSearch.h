@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -59,14 +60,26 @@ struct SearchResult {
     int moveCount() const { return route.empty() ? 0 : int(route.size()) - 1; }
 };
 
+// How the search spreads a level of its states over threads: `count` threads in all, the calling one among
+// them, for a level of `fromLines` lines of states or more; one thread does all where `count` is 1. The
+// search finds the same route, state for state and step for step, whatever these are.
+struct SearchThreads {
+    unsigned count = 1;
+    std::size_t fromLines = 0;
+};
+
+// What hledej() uses: a thread per core, 8 at most, for levels of 2048 lines or more; the environment
+// variable TROVANKA_SEARCH_THREADS, "COUNT" or "COUNT,LINES", sets them instead (1 for a single thread).
+SearchThreads defaultThreads();
+
 // A shortest route from `start`, at rest, to the first "C" it lands on, or none: a move that lands off the
 // grid or on "X" goes no further. The same grid always gives the same route. Throws std::length_error for a
 // grid of more than 256 rows, which no map file gives.
-SearchResult hledej(const Pole& pole, Cell start);
+SearchResult hledej(const Pole& pole, Cell start, SearchThreads threads = defaultThreads());
 
 // hledej() with every lower bound it has in use from the first round on, wherever the grid has walls, and
 // kept whatever they gain: the same number of moves, by a route that may differ. For tests, which reach
 // those bounds on small maps.
-SearchResult hledejWithEveryBound(const Pole& pole, Cell start);
+SearchResult hledejWithEveryBound(const Pole& pole, Cell start, SearchThreads threads = defaultThreads());
 
 }  // namespace trovanka

@@ -6,6 +6,7 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -66,10 +67,19 @@ class ZeroedMemory {
     const T& operator[](std::size_t i) const { return data_[i]; }
     // Value i, without touching its page where nothing on it has been written since the last emptying:
     // reading a page never touched faults it in, and writing it afterwards faults again.
-    T readWritten(std::size_t i) const { return pages_[wordOf(i)] & bitOf(i) ? data_[i] : T{}; }
+    // Threads may read and write values at once where no two touch the same value: the notes of the
+    // pages written are shared, 64 pages to a word.
+    T readWritten(std::size_t i) const {
+        return std::atomic_ref<std::uint64_t>(const_cast<std::uint64_t&>(pages_[wordOf(i)])).load(std::memory_order_relaxed) &
+                       bitOf(i)
+                   ? data_[i]
+                   : T{};
+    }
     // Value i for writing; its page is noted for clear().
     T& writable(std::size_t i) {
-        pages_[wordOf(i)] |= bitOf(i);
+        const std::atomic_ref<std::uint64_t> written(pages_[wordOf(i)]);
+        const std::uint64_t bit = bitOf(i);
+        if ((written.load(std::memory_order_relaxed) & bit) == 0) written.fetch_or(bit, std::memory_order_relaxed);
         return data_[i];
     }
 
