@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <exception>
+#include <string>
 
 #include "search/FindRoute.h"
 #include "support/PlainSearch.h"
@@ -19,6 +20,23 @@ std::optional<Cell> firstStart(const Pole& pole) {
 }
 
 }  // namespace
+
+std::string threadsDiffer(const SearchResult& alone, const SearchResult& spread) {
+    if (spread.route != alone.route) return "a different route";
+    if (spread.visited != alone.visited)
+        return std::to_string(spread.visited) + " states visited, " + std::to_string(alone.visited) +
+               " alone";
+    if (spread.steps.size() != alone.steps.size())
+        return std::to_string(spread.steps.size()) + " steps, " + std::to_string(alone.steps.size()) +
+               " alone";
+    for (std::size_t i = 0; i < alone.steps.size(); ++i) {
+        const SearchStep& a = alone.steps[i];
+        const SearchStep& b = spread.steps[i];
+        if (a.kind != b.kind || a.moves != b.moves || a.states != b.states || a.end != b.end)
+            return "step " + std::to_string(i + 1) + " differs";
+    }
+    return "";
+}
 
 std::string checkRouteSearch(const Pole& pole) {
     RouteResult first;
@@ -66,6 +84,20 @@ std::string checkRouteSearch(const Pole& pole) {
         if (!every.route.empty()) {
             if (std::string fault = test::routeFault(pole, *start, every.route); !fault.empty())
                 return "with every bound: " + fault;
+        }
+        // Every level spread over three threads, as the search spreads only long levels: the same search.
+        constexpr SearchThreads kAlone{1, 0};
+        constexpr SearchThreads kSpread{3, 1};
+        try {
+            if (std::string d = threadsDiffer(hledej(pole, *start, kAlone), hledej(pole, *start, kSpread));
+                !d.empty())
+                return "over three threads the search found " + d;
+            if (std::string d = threadsDiffer(hledejWithEveryBound(pole, *start, kAlone),
+                                              hledejWithEveryBound(pole, *start, kSpread));
+                !d.empty())
+                return "with every bound over three threads the search found " + d;
+        } catch (const std::exception& e) {
+            return std::string("the search over three threads threw: ") + e.what();
         }
     }
     return "";

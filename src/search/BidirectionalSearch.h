@@ -343,7 +343,8 @@ class BidirectionalSearch {
 
     // Drops from `rows`, landed on in column `col` at velocity (vx, vy), the rows whose bounds that see
     // the walls exceed the limit set, noting those that a larger limit would keep.
-    RowSet<W> withinWalls(const RowSet<W>& rows, int vx, int vy, std::size_t col, std::uint64_t& pruned) const {
+    RowSet<W> withinWalls(const RowSet<W>& rows, int vx, int vy, std::size_t col,
+                          std::uint64_t& pruned) const {
         RowSet<W> finite;
         const RowSet<W> within = withinWallLimits<W>(*columnBound_, *rowBound_, vx, vy, col, finite);
         notePruned(pruned, without(rows, within) & finite);
@@ -369,8 +370,8 @@ class BidirectionalSearch {
     }
 
     // Drops from `rows` (of row velocity index `velocity`) the rows over the limit, counting in `pruned`
-    // those that a larger limit would keep. `boundX` is the column pair's bound, `threshold` what the depth leaves of the
-    // limit.
+    // those that a larger limit would keep. `boundX` is the column pair's bound, `threshold` what the depth
+    // leaves of the limit.
     RowSet<W> withinLimit(RowSet<W> rows, std::uint32_t velocity, std::uint32_t boundX,
                           std::uint32_t threshold, const BoundMasks<W>& bounds, std::uint64_t& pruned) const {
         if (boundX > threshold) {
@@ -450,7 +451,8 @@ class BidirectionalSearch {
     };
 
     // Records that the rows `newRows` of line `target` were reached by change k, the move at place `at`, on
-    // the side `side` (the member forward or backward), and queues the line for the next level, all in `part`.
+    // the side `side` (the member forward or backward), and queues the line for the next level, all in
+    // `part`.
     void mark(LevelPart& part, std::size_t target, const RowSet<W>& newRows, std::uint8_t k, std::uint64_t at,
               RowSet<W> Line<W>::*side) {
         addTo(lines_.writable(target, part.writer).*side, newRows);
@@ -458,7 +460,8 @@ class BidirectionalSearch {
         const std::uint32_t fresh = std::uint32_t(part.lines.size());
         const std::uint32_t place = part.queued.placeOf(std::uint32_t(target), fresh);
         if (place == fresh) {
-            part.lines.push_back({std::uint32_t(target / velocities_), std::uint32_t(target % velocities_), {}});
+            part.lines.push_back(
+                {std::uint32_t(target / velocities_), std::uint32_t(target % velocities_), {}});
             part.firstMarks.push_back(at);
             if (part.shared) part.firstMarkChanges[at / 8] |= std::uint8_t(1u << (at % 8));
         }
@@ -475,7 +478,8 @@ class BidirectionalSearch {
     // How many parts the next level of `level` is spread over: one unless it is long and the search may use
     // threads, which are then started if they are not yet.
     unsigned partsFor(const Level<W>& level) {
-        if (threads_.count <= 1 || level.lines.size() < std::max<std::size_t>(threads_.fromLines, 1)) return 1;
+        if (threads_.count <= 1 || level.lines.size() < std::max<std::size_t>(threads_.fromLines, 1))
+            return 1;
         if (!pool_) pool_.emplace(threads_.count - 1);
         return pool_->size();
     }
@@ -500,7 +504,8 @@ class BidirectionalSearch {
         firstColumns.assign(count + 1, width + 1);
         firstColumns[0] = 1;
         if (count > 1) {
-            const std::vector<std::uint32_t>* landings = forward ? &level.forwardLandings : &level.backwardLandings;
+            const std::vector<std::uint32_t>* landings =
+                forward ? &level.forwardLandings : &level.backwardLandings;
             if (landings->empty()) {
                 landingsForward_.assign(std::size_t(width) + 1, 0);
                 landingsBackward_.assign(std::size_t(width) + 1, 0);
@@ -519,8 +524,7 @@ class BidirectionalSearch {
         const std::size_t block = LineStore<W>::kBlockLines;
         for (unsigned t = 0; t < count; ++t) {
             LevelPart& part = parts_[t];
-            part.from = t == 0 ? 0
-                               : std::size_t(axisX_.first(firstColumns[t])) * velocities_ / block * block;
+            part.from = t == 0 ? 0 : std::size_t(axisX_.first(firstColumns[t])) * velocities_ / block * block;
             part.to = t + 1 == count
                           ? std::numeric_limits<std::size_t>::max()
                           : std::size_t(axisX_.first(firstColumns[t + 1])) * velocities_ / block * block;
@@ -531,7 +535,8 @@ class BidirectionalSearch {
         }
     }
 
-    // Empties `part` for a level of `lines` lines; on the part's own thread, which then has its memory at hand.
+    // Empties `part` for a level of `lines` lines; on the part's own thread, which then has its memory at
+    // hand.
     static void startPart(LevelPart& part, std::size_t lines) {
         part.queued.clear();
         part.lines.clear();
@@ -567,8 +572,8 @@ class BidirectionalSearch {
             if (parts_[t].met && (!first || parts_[t].meetingAt < first->meetingAt)) first = &parts_[t];
         }
         if (first) {
-            // Dropped before the meeting, as one thread alone would have counted: the parts' counts before its
-            // line, and the moves of that line up to it.
+            // Dropped before the meeting, as one thread alone would have counted: the parts' counts before
+            // its line, and the moves of that line up to it.
             const std::size_t line = std::size_t(first->meetingAt / 8);
             std::uint64_t pruned = 0;
             for (unsigned t = 0; t < count; ++t) pruned += parts_[t].prunedBefore[line];
@@ -640,8 +645,8 @@ class BidirectionalSearch {
                 const std::uint64_t at = part.firstMarks[j];
                 const std::size_t i = std::size_t(at / 8);
                 const unsigned earlier = firstMarkChanges_[i] & ((1u << (at % 8)) - 1);
-                const std::size_t place =
-                    shareMarks_[i / share] + firstMarksBefore_[i] + std::uint32_t(__builtin_popcount(earlier));
+                const std::size_t place = shareMarks_[i / share] + firstMarksBefore_[i] +
+                                          std::uint32_t(__builtin_popcount(earlier));
                 const LevelLine<W>& l = part.lines[j];
                 collecting_.lines[place] = l;
                 part.states += countBits(l.rows);
@@ -679,9 +684,10 @@ class BidirectionalSearch {
                                    if (line >= part.from && line < part.to) lines_.prefetchPlace(line);
                                });
         if (i + kPrefetchAhead < level.lines.size())
-            forEachLineReached(velocities_, level.lines[i + kPrefetchAhead], pairs, sign, [&](std::size_t line) {
-                if (line >= part.from && line < part.to) lines_.prefetch(line);
-            });
+            forEachLineReached(velocities_, level.lines[i + kPrefetchAhead], pairs, sign,
+                               [&](std::size_t line) {
+                                   if (line >= part.from && line < part.to) lines_.prefetch(line);
+                               });
     }
 
     // What the depth leaves of the limit for a level at `depth`: its threshold, and whether nothing passes.
@@ -704,8 +710,8 @@ class BidirectionalSearch {
     // The rows that forward move k lands on in column pair `nx` at row velocity vy2, from `shiftedRows` (the
     // rows of the line moved by the row velocity changed by dy, at dy + 1), that no bound drops, adding
     // those dropped that a larger limit would keep to `pruned`.
-    RowSet<W> forwardRows(const std::array<RowSet<W>, 3>& shiftedRows, std::uint8_t k, std::int32_t nx, int vy2,
-                          LevelLimit at, std::uint64_t& pruned) const {
+    RowSet<W> forwardRows(const std::array<RowSet<W>, 3>& shiftedRows, std::uint8_t k, std::int32_t nx,
+                          int vy2, LevelLimit at, std::uint64_t& pruned) const {
         const std::size_t col = column(std::uint32_t(nx));
         RowSet<W> rows = shiftedRows[std::size_t(kChanges[k].dy + 1)] & open_[col];
         if (isEmpty(rows)) return rows;
@@ -894,8 +900,9 @@ class BidirectionalSearch {
             const std::int32_t from = axisX_.first(x);
             for (std::int32_t ix = from; ix < from + axisX_.countAt(x); ++ix) {
                 for (std::uint32_t r = 0; r < velocities_; ++r) {
-                    const RowSet<W> rows = withinLimit(goalRows & possible_[r], r, fromStartX_[std::size_t(ix)],
-                                                       limit, backwardBounds_, pruned);
+                    const RowSet<W> rows =
+                        withinLimit(goalRows & possible_[r], r, fromStartX_[std::size_t(ix)], limit,
+                                    backwardBounds_, pruned);
                     if (isEmpty(rows)) continue;
                     level.lines.push_back({std::uint32_t(ix), r, rows});
                     level.states += countBits(rows);
@@ -957,7 +964,7 @@ class BidirectionalSearch {
     // The threads a long level is spread over, started at the first such level, and what each makes of it.
     std::optional<WorkerPool> pool_;
     std::vector<LevelPart> parts_ = std::vector<LevelPart>(1);
-    LevelLimit levelLimit_{};               // of the level being expanded
+    LevelLimit levelLimit_{};  // of the level being expanded
     // Per line of the level being expanded by more than one part: the changes of its moves that first marked
     // a line (bit k for change k), and how many the lines before it marked so.
     std::vector<std::uint8_t> firstMarkChanges_;

@@ -81,7 +81,8 @@ class Trail {
         const std::uint8_t word = std::uint8_t(row / 64);
         const std::uint64_t bit = std::uint64_t(1) << (row % 64);
         for (std::size_t level = std::min(from, topLevel()); level > 0; --level) {
-            const std::size_t end = level + 1 < levelStarts_.size() ? levelStarts_[level + 1] : chunks_.size();
+            const std::size_t end =
+                level + 1 < levelStarts_.size() ? levelStarts_[level + 1] : chunks_.size();
             for (std::size_t c = levelStarts_[level]; c < end; ++c) {
                 for (const Entry& e : chunks_[c]) {
                     if (e.line == line && e.word == word && (e.rows & bit)) return {e.change, level};

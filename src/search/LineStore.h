@@ -90,8 +90,8 @@ class LineStore {
     // read, so that reading faults none in.
     std::size_t place(std::size_t i) const { return places_.readWritten(i / kBlockLines); }
 
-    ZeroedMemory<std::uint32_t> places_;  // per block, its place from 1, or 0
-    ZeroedMemory<Line<W>> lines_;         // the blocks at their places
+    ZeroedMemory<std::uint32_t> places_;    // per block, its place from 1, or 0
+    ZeroedMemory<Line<W>> lines_;           // the blocks at their places
     std::atomic<std::uint32_t> placed_{0};  // the places handed out so far
     std::vector<Run> runs_;                 // per writer
 };

@@ -78,7 +78,8 @@ std::optional<Cell> findStart(const Pole& pole) {
 }
 
 SearchThreads defaultThreads() {
-    SearchThreads threads{std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads), kDefaultFromLines};
+    SearchThreads threads{std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads),
+                          kDefaultFromLines};
     // "COUNT" or "COUNT,LINES", for measuring; anything else leaves the defaults.
     const char* setting = std::getenv("TROVANKA_SEARCH_THREADS");
     if (!setting) return threads;

@@ -70,7 +70,8 @@ class ZeroedMemory {
     // Threads may read and write values at once where no two touch the same value: the notes of the
     // pages written are shared, 64 pages to a word.
     T readWritten(std::size_t i) const {
-        return std::atomic_ref<std::uint64_t>(const_cast<std::uint64_t&>(pages_[wordOf(i)])).load(std::memory_order_relaxed) &
+        return std::atomic_ref<std::uint64_t>(const_cast<std::uint64_t&>(pages_[wordOf(i)]))
+                           .load(std::memory_order_relaxed) &
                        bitOf(i)
                    ? data_[i]
                    : T{};
@@ -79,7 +80,8 @@ class ZeroedMemory {
     T& writable(std::size_t i) {
         const std::atomic_ref<std::uint64_t> written(pages_[wordOf(i)]);
         const std::uint64_t bit = bitOf(i);
-        if ((written.load(std::memory_order_relaxed) & bit) == 0) written.fetch_or(bit, std::memory_order_relaxed);
+        if ((written.load(std::memory_order_relaxed) & bit) == 0)
+            written.fetch_or(bit, std::memory_order_relaxed);
         return data_[i];
     }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "RouteCheck.h"
 #include "TestMap.h"
 #include "map/MapLoader.h"
 
@@ -44,6 +45,21 @@ TEST_P(LargeMaps, GiveTheKnownNumberOfMoves) {
     const LoadResult load = loadGrid(kFolder + "/" + GetParam().file, pole);
     ASSERT_EQ(load.outcome, LoadOutcome::Painted) << load.message;
     EXPECT_TRUE(test::searchGives(pole, GetParam().moves));
+}
+
+// Their long levels are spread over threads: over any number of threads, from any length of level on, the
+// search finds what it finds on one thread, the same route by the same steps with the same states.
+TEST_P(LargeMaps, GiveTheSameSearchOverThreads) {
+    Pole pole;
+    const LoadResult load = loadGrid(kFolder + "/" + GetParam().file, pole);
+    ASSERT_EQ(load.outcome, LoadOutcome::Painted) << load.message;
+    const std::optional<Cell> start = findStart(pole);
+    ASSERT_TRUE(start);
+    const SearchResult alone = hledej(pole, *start, {1, 0});
+    for (const SearchThreads threads : {SearchThreads{2, 64}, SearchThreads{7, 1}, defaultThreads()}) {
+        EXPECT_EQ(fuzz::threadsDiffer(alone, hledej(pole, *start, threads)), "")
+            << threads.count << " threads, from " << threads.fromLines << " lines on";
+    }
 }
 
 TEST(LargeMapList, IsThere) {

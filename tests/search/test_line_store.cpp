@@ -3,8 +3,10 @@
 // whichever block a line shared and in whatever order the blocks were placed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 #include "search/LineStore.h"
@@ -79,6 +81,41 @@ TEST(LineStore, EveryLineOfAFullStore) {
     EXPECT_TRUE(holdsOnly(store, count, all));
     store.clear();
     EXPECT_TRUE(holdsOnly(store, count, {}));
+}
+
+// Several writers at once, each on a thread of its own and each owning whole blocks, place their blocks from
+// runs of places of their own: no two blocks may get one place, and the store must have room for every
+// block however the runs fall, whole or in part.
+TEST(LineStore, WritersAtOnceEachOwningItsBlocks) {
+    for (const std::size_t count : {std::size_t(1001), std::size_t(7427 * 45)}) {
+        SCOPED_TRACE(count);
+        const unsigned writers = 5;
+        Store store(count, writers);
+        for (int round = 0; round < 2; ++round) {
+            std::vector<std::thread> threads;
+            for (unsigned t = 0; t < writers; ++t) {
+                threads.emplace_back([&, t] {
+                    // Every block of the small store, one in four blocks of the large one, from the top down.
+                    const std::size_t step = count < 10000 ? 1 : 4;
+                    for (std::size_t b = (count - 1) / Store::kBlockLines + 1; b-- > 0;) {
+                        if (b % step != 0 || (b / step + round) % writers != t) continue;
+                        for (std::size_t i = b * Store::kBlockLines;
+                             i < std::min(count, (b + 1) * Store::kBlockLines); ++i)
+                            store.writable(i, t) = marked(i);
+                    }
+                });
+            }
+            for (std::thread& t : threads) t.join();
+            std::vector<std::size_t> written;
+            const std::size_t step = count < 10000 ? 1 : 4;
+            for (std::size_t i = 0; i < count; ++i) {
+                if ((i / Store::kBlockLines) % step == 0) written.push_back(i);
+            }
+            EXPECT_TRUE(holdsOnly(store, count, written));
+            store.clear();
+            EXPECT_TRUE(holdsOnly(store, count, {}));
+        }
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "search/WorkerPool.h"
 #include "search/ZeroedMemory.h"
 
 namespace trovanka {
@@ -98,6 +99,26 @@ TEST(ZeroedMemory, ReadingWrittenValuesOnly) {
     memory.clear();
     EXPECT_EQ(memory.readWritten(3), 0u);
     EXPECT_EQ(memory.readWritten(600000), 0u);
+}
+
+// Threads writing values on different pages at once share the notes of the pages written, 64 pages to a
+// word: a note lost between two of them would leave its page uncleared.
+TEST(ZeroedMemory, WritersAtOnceLoseNoPageToClear) {
+    constexpr std::size_t kPageValues = 4096 / sizeof(std::uint64_t);
+    constexpr std::size_t kPages = 256;  // 1 MB: on the heap, which clears page by page too
+    ZeroedMemory<std::uint64_t> memory(kPages * kPageValues);
+    WorkerPool pool(7);
+    for (int round = 0; round < 500; ++round) {
+        // Thread t writes pages t, t + 8, ...: each word of notes shared by all eight.
+        pool.run([&](unsigned t) {
+            for (std::size_t page = t; page < kPages; page += pool.size())
+                memory.writable(page * kPageValues + std::size_t(round) % kPageValues) = page + 1;
+        });
+        memory.clear();
+        for (std::size_t page = 0; page < kPages; ++page)
+            ASSERT_EQ(memory[page * kPageValues + std::size_t(round) % kPageValues], 0u)
+                << "page " << page << ", round " << round;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,94 @@
+// The search hands each long level to a few threads at once and gathers what they made as soon as run()
+// returns: every thread must have run the piece, once, and ended, whether or not one of them threw.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "search/WorkerPool.h"
+
+namespace trovanka {
+namespace {
+
+TEST(WorkerPool, RunsEachPieceOnceOnEveryThreadAndReturnsWhenAllAreDone) {
+    WorkerPool pool(4);
+    ASSERT_EQ(pool.size(), 5u);
+    std::vector<int> runs(pool.size(), 0);
+    std::vector<std::thread::id> ranOn(pool.size());
+    for (int piece = 1; piece <= 300; ++piece) {
+        pool.run([&](unsigned t) {
+            // Every other piece, the helpers end well after the caller's share.
+            if (t != 0 && piece % 2 == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+            ++runs[t];
+            ranOn[t] = std::this_thread::get_id();
+        });
+        for (unsigned t = 0; t < pool.size(); ++t) ASSERT_EQ(runs[t], piece) << "thread " << t;
+    }
+    EXPECT_EQ(ranOn[0], std::this_thread::get_id());
+    for (unsigned t = 1; t < pool.size(); ++t) {
+        EXPECT_NE(ranOn[t], std::this_thread::get_id());
+        for (unsigned u = 1; u < t; ++u) EXPECT_NE(ranOn[t], ranOn[u]);
+    }
+}
+
+TEST(WorkerPool, WithoutHelpersTheCallerRunsThePiece) {
+    WorkerPool pool(0);
+    ASSERT_EQ(pool.size(), 1u);
+    std::thread::id ranOn;
+    pool.run([&](unsigned t) {
+        EXPECT_EQ(t, 0u);
+        ranOn = std::this_thread::get_id();
+    });
+    EXPECT_EQ(ranOn, std::this_thread::get_id());
+}
+
+// Which threads throw, and what comes back: the lowest one's failure, once every thread has ended.
+struct Failure {
+    const char* name;
+    std::vector<unsigned> throwing;
+    const char* expected;
+};
+
+void PrintTo(const Failure& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class WorkerPoolFailure : public testing::TestWithParam<Failure> {};
+
+TEST_P(WorkerPoolFailure, ComesBackOnceAllHaveEnded) {
+    const Failure& f = GetParam();
+    WorkerPool pool(3);
+    ASSERT_EQ(pool.size(), 4u);
+    std::vector<std::atomic<bool>> ended(pool.size());
+    try {
+        pool.run([&](unsigned t) {
+            // The helpers take longer than the caller, so that a run that did not wait would return first.
+            if (t != 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            ended[t] = true;
+            for (const unsigned u : f.throwing) {
+                if (u == t) throw std::runtime_error(std::to_string(t));
+            }
+        });
+        ADD_FAILURE() << "nothing was thrown";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), f.expected);
+    }
+    for (unsigned t = 0; t < pool.size(); ++t) EXPECT_TRUE(ended[t]) << "thread " << t;
+    // And the pool goes on working.
+    std::atomic<unsigned> ran{0};
+    pool.run([&](unsigned) { ++ran; });
+    EXPECT_EQ(ran, pool.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WorkerPoolFailure,
+                         testing::Values(Failure{"OneHelper", {2}, "2"}, Failure{"TheCaller", {0}, "0"},
+                                         Failure{"TwoHelpers", {3, 1}, "1"},
+                                         Failure{"CallerAndHelper", {2, 0}, "0"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace trovanka
