@@ -9,6 +9,7 @@ PACKAGES = qt6-base-dev qt6-translations-l10n libgtest-dev libgmock-dev libbench
 # test; the fuzzers keep the fast unwinding.
 ASAN_BUILD   ?= build-asan
 FUZZ_BUILD   ?= build-fuzz
+TSAN_BUILD   ?= build-tsan
 FUZZ_SECONDS ?= 60
 FUZZ_FORKS   ?= 1
 FUZZ_PACKAGES = clang libclang-rt-14-dev cmake make
@@ -24,7 +25,7 @@ PACKAGE_PACKAGES = dpkg-dev file desktop-file-utils appstream man-db groff-base
 VERSION = $$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' $(BUILD)/CMakeCache.txt)
 DEB = $(BUILD)/trovanka_$(VERSION)_$$(dpkg --print-architecture).deb
 
-.PHONY: all deps configure build run test test-unprivileged bench clean check fuzz-deps fuzz install install-check \
+.PHONY: all deps configure build run test test-unprivileged bench clean check tsan fuzz-deps fuzz install install-check \
         soak package package-check package-install-check
 
 all: build
@@ -76,6 +77,17 @@ check: deps $(ASAN_BUILD)/CMakeCache.txt
 	@grep -q '^TROVANKA_GUI:BOOL=ON' $(ASAN_BUILD)/CMakeCache.txt || cmake -S . -B $(ASAN_BUILD) $(ASAN_CONFIG)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	$(SANITIZER_ENV) $(CHECK_LEAK_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+
+# The tests of the search's threads under ThreadSanitizer: the pool, the writers at once, and the search over
+# threads against the search on one thread.
+TSAN_TESTS = *WorkerPool*:*LineStore*:*ZeroedMemory*:*LargeMaps*:*AgreesWith*UpTo24x24*
+$(TSAN_BUILD)/CMakeCache.txt: | deps
+	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTROVANKA_SANITIZE_THREAD=ON \
+	  -DTROVANKA_GUI=OFF -DTROVANKA_CLI=OFF -DTROVANKA_BENCH=OFF
+
+tsan: deps $(TSAN_BUILD)/CMakeCache.txt
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target test_search
+	TSAN_OPTIONS=halt_on_error=1 ./$(TSAN_BUILD)/tests/search/test_search --gtest_filter='$(TSAN_TESTS)'
 
 # Both fuzz targets for FUZZ_SECONDS each, side by side (FUZZ_FORKS > 1: that many processes per target).
 fuzz-deps:
