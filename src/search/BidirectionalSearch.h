@@ -443,7 +443,8 @@ class BidirectionalSearch {
         std::vector<std::uint32_t> backwardLandings;
         std::vector<Trail::Entry> trail;
         std::uint64_t pruned = 0;  // states dropped that a larger limit would keep
-        // Per line of the level expanded: `pruned` before it.
+        // The lines of the level expanded whose moves may land on its lines, and `pruned` before each.
+        std::vector<std::uint32_t> sources;
         std::vector<std::uint64_t> prunedBefore;
         bool met = false;  // the first meeting among its moves, and its place
         std::uint64_t meetingAt = 0;
@@ -543,7 +544,6 @@ class BidirectionalSearch {
         part.firstMarks.clear();
         part.trail.clear();
         part.pruned = 0;
-        if (part.prunedBefore.size() < lines) part.prunedBefore.resize(lines);
         part.met = false;
         if (part.shared) part.firstMarkChanges.assign(lines, 0);
     }
@@ -576,7 +576,7 @@ class BidirectionalSearch {
             // its line, and the moves of that line up to it.
             const std::size_t line = std::size_t(first->meetingAt / 8);
             std::uint64_t pruned = 0;
-            for (unsigned t = 0; t < count; ++t) pruned += parts_[t].prunedBefore[line];
+            for (unsigned t = 0; t < count; ++t) pruned += prunedBefore(parts_[t], line);
             pruned += forward ? forwardPrunedOf(level.lines[line], std::uint8_t(first->meetingAt % 8))
                               : backwardPrunedOf(level.lines[line], std::uint8_t(first->meetingAt % 8));
             addPruned(prunedSide, pruned);
@@ -674,20 +674,43 @@ class BidirectionalSearch {
     // where those lie, twice as far ahead.
     static constexpr std::size_t kPrefetchAhead = 4;
 
-    // Asks memory for what expanding the lines of `level` after line i will read in `part`'s lines: `pairs`
-    // and `sign` as for forEachLineReached(). Reading a line needs where its block lies first.
-    void prefetchAhead(const LevelPart& part, const Level<W>& level, std::size_t i, const std::int32_t* pairs,
+    // Asks memory for what expanding the lines of `level` after the j-th of `part`'s sources will read of
+    // its own lines: `pairs` and `sign` as for forEachLineReached(). Reading a line needs where its block
+    // lies first.
+    void prefetchAhead(const LevelPart& part, const Level<W>& level, std::size_t j, const std::int32_t* pairs,
                        int sign) const {
-        if (i + 2 * kPrefetchAhead < level.lines.size())
-            forEachLineReached(velocities_, level.lines[i + 2 * kPrefetchAhead], pairs, sign,
+        if (j + 2 * kPrefetchAhead < part.sources.size())
+            forEachLineReached(velocities_, level.lines[part.sources[j + 2 * kPrefetchAhead]], pairs, sign,
                                [&](std::size_t line) {
                                    if (line >= part.from && line < part.to) lines_.prefetchPlace(line);
                                });
-        if (i + kPrefetchAhead < level.lines.size())
-            forEachLineReached(velocities_, level.lines[i + kPrefetchAhead], pairs, sign,
+        if (j + kPrefetchAhead < part.sources.size())
+            forEachLineReached(velocities_, level.lines[part.sources[j + kPrefetchAhead]], pairs, sign,
                                [&](std::size_t line) {
                                    if (line >= part.from && line < part.to) lines_.prefetch(line);
                                });
+    }
+
+    // The lines of `level` whose moves may land on `part`'s lines, into its sources: forward, those landing
+    // within a column of its columns; backward, those coming from its columns.
+    void findSources(LevelPart& part, const Level<W>& level, bool forward) const {
+        part.sources.clear();
+        const std::vector<std::uint16_t>& columns = forward ? level.forwardColumns : level.backwardColumns;
+        const int reach = forward ? 1 : 0;
+        for (std::size_t i = 0; i < level.lines.size(); ++i) {
+            const int landing = columns.empty() ? landingColumn(level.lines[i], forward) : int(columns[i]);
+            if (landing + reach >= part.firstColumn && landing - reach <= part.lastColumn)
+                part.sources.push_back(std::uint32_t(i));
+        }
+        part.prunedBefore.resize(part.sources.size());
+    }
+
+    // What `part` dropped before line `line` of the level it expanded, that a larger limit would keep; the
+    // part must have reached the line or met beyond it.
+    static std::uint64_t prunedBefore(const LevelPart& part, std::size_t line) {
+        const auto at = std::lower_bound(part.sources.begin(), part.sources.end(), std::uint32_t(line));
+        return at == part.sources.end() ? part.pruned
+                                        : part.prunedBefore[std::size_t(at - part.sources.begin())];
     }
 
     // What the depth leaves of the limit for a level at `depth`: its threshold, and whether nothing passes.
@@ -742,13 +765,12 @@ class BidirectionalSearch {
     // meeting, and the part stops at its first.
     void expandForwardPart(LevelPart& part, LevelLimit at) {
         const Level<W>& level = forward_;
-        for (std::size_t i = 0; i < level.lines.size(); ++i) {
-            part.prunedBefore[i] = part.pruned;
-            const int landing = level.forwardColumns.empty() ? landingColumn(level.lines[i], true)
-                                                             : int(level.forwardColumns[i]);
-            if (landing + 1 < part.firstColumn || landing - 1 > part.lastColumn) continue;
+        findSources(part, level, true);
+        for (std::size_t j = 0; j < part.sources.size(); ++j) {
+            part.prunedBefore[j] = part.pruned;
+            const std::size_t i = part.sources[j];
             const LevelLine<W>& p = level.lines[i];
-            prefetchAhead(part, level, i, axisX_.next(), 1);
+            prefetchAhead(part, level, j, axisX_.next(), 1);
             const std::array<RowSet<W>, 3> shiftedRows = shiftedRowsOf(p);
             for (std::uint8_t k = 0; k < 8; ++k) {
                 std::int32_t nx;
@@ -828,13 +850,12 @@ class BidirectionalSearch {
     // depth. A predecessor the forward side holds is a meeting, and the part stops at its first.
     void expandBackwardPart(LevelPart& part, LevelLimit at) {
         const Level<W>& level = backward_;
-        for (std::size_t i = 0; i < level.lines.size(); ++i) {
-            part.prunedBefore[i] = part.pruned;
-            const int landing = level.backwardColumns.empty() ? landingColumn(level.lines[i], false)
-                                                              : int(level.backwardColumns[i]);
-            if (landing < part.firstColumn || landing > part.lastColumn) continue;
+        findSources(part, level, false);
+        for (std::size_t j = 0; j < part.sources.size(); ++j) {
+            part.prunedBefore[j] = part.pruned;
+            const std::size_t i = part.sources[j];
             const LevelLine<W>& p = level.lines[i];
-            prefetchAhead(part, level, i, axisX_.previous(), -1);
+            prefetchAhead(part, level, j, axisX_.previous(), -1);
             const int vy = velocityY(p.velocity);
             const RowSet<W> origins = shifted(p.rows, -vy);
             for (std::uint8_t k = 0; k < 8; ++k) {
