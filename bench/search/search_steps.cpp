@@ -6,6 +6,7 @@
 //
 //   build/bench/search/search_steps [--every-bound] MAP [RUNS]
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -86,8 +87,12 @@ int main(int argc, char** argv) {
     std::vector<SearchStep> steps;
     std::vector<std::vector<double>> times;
     int moves = 0;
+    std::vector<double> wholeTimes;
     for (int run = 0; run < runs; ++run) {
+        const auto began = std::chrono::steady_clock::now();
         const SearchResult result = everyBound ? hledejWithEveryBound(pole, *start) : hledej(pole, *start);
+        wholeTimes.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count());
         if (run == 0) {
             steps = result.steps;
             times.resize(steps.size());
@@ -111,5 +116,8 @@ int main(int argc, char** argv) {
                     static_cast<unsigned long long>(steps[i].states), median, endName(steps[i]));
     }
     std::printf("%-12s %10s %12s %12.3f\n", "all steps", "", "", total);
+    // Less than all steps where the bounds that see the walls were made beside a round.
+    std::sort(wholeTimes.begin(), wholeTimes.end());
+    std::printf("%-12s %10s %12s %12.3f\n", "whole search", "", "", wholeTimes[wholeTimes.size() / 2]);
     return 0;
 }
