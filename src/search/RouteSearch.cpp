@@ -17,9 +17,9 @@ namespace trovanka {
 
 namespace {
 
-// Beyond this many threads a level gains little more here: its lines are shared out by column, and the
-// columns its moves land in are few.
-constexpr unsigned kMostThreads = 8;
+// A level's lines are shared out by the columns their moves land in, and a level of a 255 x 255 map spans
+// some 100 to 200 of them: more threads than this would get a few columns each.
+constexpr unsigned kMostThreads = 16;
 // A level of fewer lines takes well under a millisecond on one thread; handing it out and gathering it
 // again would cost a good part of that.
 constexpr std::size_t kDefaultFromLines = 2048;

@@ -68,7 +68,7 @@ struct SearchThreads {
     std::size_t fromLines = 0;
 };
 
-// What hledej() uses: a thread per core, 8 at most, for levels of 2048 lines or more; the environment
+// What hledej() uses: a thread per core, 16 at most, for levels of 2048 lines or more; the environment
 // variable TROVANKA_SEARCH_THREADS, "COUNT" or "COUNT,LINES", sets them instead (1 for a single thread).
 SearchThreads defaultThreads();
 
