@@ -76,7 +76,10 @@ class BidirectionalSearch {
           fromStartX_(axisX.movesFrom(axisX.index(start.x, 0), projections.openColumns)),
           vmax_(largestSpeed(axisY)),
           velocities_(std::uint32_t(2 * vmax_ + 1)),
-          lines_(lineCount(axisX, velocities_), std::max(threads.count, 1u)),
+          // A level spread over threads needs room for each thread's run of places (see LineStore); no level
+          // of a map with fewer lines than that is.
+          lines_(lineCount(axisX, velocities_),
+                 lineCount(axisX, velocities_) >= threads.fromLines ? std::max(threads.count, 1u) : 1u),
           open_(std::size_t(pole.sirka())),
           goals_(std::size_t(pole.sirka())),
           possible_(velocities_),
@@ -442,7 +445,8 @@ class BidirectionalSearch {
         std::vector<std::uint32_t> forwardLandings;
         std::vector<std::uint32_t> backwardLandings;
         std::vector<Trail::Entry> trail;
-        std::uint64_t pruned = 0;  // states dropped that a larger limit would keep
+        std::vector<Trail::Entry>* trailOut = nullptr;  // where it records: `trail`, or the side's own trail
+        std::uint64_t pruned = 0;                       // states dropped that a larger limit would keep
         // The lines of the level expanded whose moves may land on its lines, and `pruned` before each.
         std::vector<std::uint32_t> sources;
         std::vector<std::uint64_t> prunedBefore;
@@ -457,7 +461,7 @@ class BidirectionalSearch {
     void mark(LevelPart& part, std::size_t target, const RowSet<W>& newRows, std::uint8_t k, std::uint64_t at,
               RowSet<W> Line<W>::*side) {
         addTo(lines_.writable(target, part.writer).*side, newRows);
-        Trail::record(part.trail, target, k, newRows);
+        Trail::record(*part.trailOut, target, k, newRows);
         const std::uint32_t fresh = std::uint32_t(part.lines.size());
         const std::uint32_t place = part.queued.placeOf(std::uint32_t(target), fresh);
         if (place == fresh) {
@@ -558,11 +562,13 @@ class BidirectionalSearch {
         divideLevel(level, count, forward);
         if (count == 1) {
             startPart(parts_[0], level.lines.size());
+            parts_[0].trailOut = &trail.levelEntries();
             expand(parts_[0]);
         } else {
             pool_->run([&](unsigned t) {
                 if (t >= count) return;
                 startPart(parts_[t], level.lines.size());
+                parts_[t].trailOut = &parts_[t].trail;
                 expand(parts_[t]);
             });
         }
@@ -585,7 +591,7 @@ class BidirectionalSearch {
         }
         for (unsigned t = 0; t < count; ++t) {
             addPruned(prunedSide, parts_[t].pruned);
-            trail.take(parts_[t].trail);
+            if (count > 1) trail.take(parts_[t].trail);
         }
         if (count == 1) {
             collecting_.lines.clear();

@@ -39,22 +39,28 @@ class Trail {
     // Empty, at level 0 (the start or the goals, reached by no change). The memory of the entries is kept
     // for the next round.
     void clear() {
+        entries_.clear();
+        levelStarts_.assign(1, 0);
         for (std::vector<Entry>& c : chunks_) {
             c.clear();
             spare_.push_back(std::move(c));
         }
         chunks_.clear();
-        levelStarts_.assign(1, 0);
+        chunkStarts_.assign(1, 0);
     }
     // What is added from now on belongs to the next level.
-    void startLevel() { levelStarts_.push_back(chunks_.size()); }
+    void startLevel() {
+        levelStarts_.push_back(entries_.size());
+        chunkStarts_.push_back(chunks_.size());
+    }
     // The rows `rows` (W words) of line `line` were first reached by change `change`.
     template <std::size_t W>
     void add(std::size_t line, std::uint8_t change, const RowSet<W>& rows) {
-        if (chunks_.size() == levelStarts_.back()) chunks_.push_back(spare());
-        record(chunks_.back(), line, change, rows);
+        record(entries_, line, change, rows);
     }
-    // add() into `entries`, to be given to the trail by take().
+    // Where add() records: what is appended here belongs to the level last started.
+    std::vector<Entry>& levelEntries() { return entries_; }
+    // add() into `entries`, to be given to the trail by take() or to be levelEntries().
     template <std::size_t W>
     static void record(std::vector<Entry>& entries, std::size_t line, std::uint8_t change,
                        const RowSet<W>& rows) {
@@ -62,11 +68,15 @@ class Trail {
             if (rows[w] != 0) entries.push_back({rows[w], std::uint32_t(line), std::uint8_t(w), change});
         }
     }
-    // The entries of `entries` (made by record()) belong to the level last started, in which a state has one
-    // entry; `entries` is left empty, its memory one the trail no longer uses. Nothing is copied.
+    // The entries of `entries` (made by record()) belong to the level last started too, in which a state has
+    // one entry; `entries` is left empty, its memory one the trail no longer uses. Nothing is copied.
     void take(std::vector<Entry>& entries) {
         chunks_.push_back(std::move(entries));
-        entries = spare();
+        entries.clear();
+        if (!spare_.empty()) {
+            entries = std::move(spare_.back());
+            spare_.pop_back();
+        }
     }
     // The level last started.
     std::size_t topLevel() const { return levelStarts_.size() - 1; }
@@ -80,12 +90,17 @@ class Trail {
     Found changeOf(std::size_t line, int row, std::size_t from) const {
         const std::uint8_t word = std::uint8_t(row / 64);
         const std::uint64_t bit = std::uint64_t(1) << (row % 64);
+        const auto holds = [&](const Entry& e) { return e.line == line && e.word == word && (e.rows & bit); };
         for (std::size_t level = std::min(from, topLevel()); level > 0; --level) {
-            const std::size_t end =
-                level + 1 < levelStarts_.size() ? levelStarts_[level + 1] : chunks_.size();
-            for (std::size_t c = levelStarts_[level]; c < end; ++c) {
+            const bool last = level + 1 == levelStarts_.size();
+            const std::size_t end = last ? entries_.size() : levelStarts_[level + 1];
+            for (std::size_t i = levelStarts_[level]; i < end; ++i) {
+                if (holds(entries_[i])) return {entries_[i].change, level};
+            }
+            const std::size_t chunksEnd = last ? chunks_.size() : chunkStarts_[level + 1];
+            for (std::size_t c = chunkStarts_[level]; c < chunksEnd; ++c) {
                 for (const Entry& e : chunks_[c]) {
-                    if (e.line == line && e.word == word && (e.rows & bit)) return {e.change, level};
+                    if (holds(e)) return {e.change, level};
                 }
             }
         }
@@ -93,17 +108,13 @@ class Trail {
     }
 
   private:
-    std::vector<Entry> spare() {
-        if (spare_.empty()) return {};
-        std::vector<Entry> c = std::move(spare_.back());
-        spare_.pop_back();
-        return c;
-    }
-
-    // The entries, in runs that are never copied once written (a round may record millions): each level's
-    // runs from levelStarts_[level] on.
-    std::vector<std::vector<Entry>> chunks_;
+    // The entries of the levels recorded in one run, level after level from levelStarts_[level] on, and those
+    // given in runs of their own that are never copied once written (a level on many threads may record
+    // hundreds of thousands): each level's runs from chunkStarts_[level] on.
+    std::vector<Entry> entries_;
     std::vector<std::size_t> levelStarts_{0};
+    std::vector<std::vector<Entry>> chunks_;
+    std::vector<std::size_t> chunkStarts_{0};
     std::vector<std::vector<Entry>> spare_;  // emptied runs, whose memory is used again
 };
 

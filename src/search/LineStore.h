@@ -27,7 +27,7 @@ class LineStore {
 
     // Places are handed to a writer this many at a time, so that writers placing blocks at once seldom
     // meet on the count of places.
-    static constexpr std::uint32_t kPlaceRun = 64;
+    static constexpr std::uint32_t kPlaceRun = 16;
 
     // Lines 0 .. count - 1, all zero, for `writers` writers at most (see writable()).
     explicit LineStore(std::size_t count, unsigned writers = 1)

@@ -78,8 +78,9 @@ std::optional<Cell> findStart(const Pole& pole) {
 }
 
 SearchThreads defaultThreads() {
-    SearchThreads threads{std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads),
-                          kDefaultFromLines};
+    // Asked once: the system reads it from a file each time.
+    static const unsigned cores = std::thread::hardware_concurrency();
+    SearchThreads threads{std::clamp(cores, 1u, kMostThreads), kDefaultFromLines};
     // "COUNT" or "COUNT,LINES", for measuring; anything else leaves the defaults.
     const char* setting = std::getenv("TROVANKA_SEARCH_THREADS");
     if (!setting) return threads;
