@@ -6,6 +6,7 @@
 
 #include <ostream>
 #include <stdexcept>
+#include <vector>
 
 #include "search/LineRecord.h"
 
@@ -19,15 +20,19 @@ RowSet<2> rows(std::initializer_list<int> bits) {
 }
 
 // Level 1: line 7 rows 3 and 70 by change 2, line 9 row 3 by change 5. Level 2: line 7 row 4 by change 1,
-// and row 5 of the same line by change 6 (a second move onto it in the same level).
+// and row 5 of the same line by change 6 (a second move onto it in the same level). Some are recorded in
+// the trail's own run, others in runs of their own given to it, as threads record them.
 Trail sample() {
     Trail t;
     t.clear();
     t.startLevel();
     t.add(7, 2, rows({3, 70}));
-    t.add(9, 5, rows({3}));
+    std::vector<Trail::Entry> run;
+    Trail::record(run, 9, 5, rows({3}));
+    t.take(run);
     t.startLevel();
-    t.add(7, 1, rows({4}));
+    Trail::record(run, 7, 1, rows({4}));
+    t.take(run);
     t.add(7, 6, rows({5}));
     return t;
 }
@@ -77,6 +82,14 @@ TEST(Trail, ClearingForgetsEveryLevel) {
     EXPECT_EQ(t.topLevel(), 0u);
     t.startLevel();
     EXPECT_THROW(t.changeOf(7, 3, 1), std::logic_error);
+    EXPECT_THROW(t.changeOf(9, 3, 1), std::logic_error);  // once in a run given to it
+    // A run given after the clear, whose memory the trail used before, holds only what was recorded since.
+    std::vector<Trail::Entry> run;
+    Trail::record(run, 9, 4, rows({8}));
+    t.take(run);
+    EXPECT_TRUE(run.empty());
+    EXPECT_EQ(t.changeOf(9, 8, 1).change, 4u);
+    EXPECT_THROW(t.changeOf(9, 3, 1), std::logic_error);
 }
 
 TEST(QueuedLines, ALineKeepsThePlaceItWasFirstGiven) {
