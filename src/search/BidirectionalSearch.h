@@ -363,7 +363,7 @@ class BidirectionalSearch {
     }
 
     // Adds the states of `rows`, dropped by a bound that a larger limit would keep, to `pruned`.
-    static void notePruned(std::uint64_t& pruned, const RowSet<W>& rows) {
+    [[gnu::always_inline]] static void notePruned(std::uint64_t& pruned, const RowSet<W>& rows) {
         if (!isEmpty(rows)) pruned += countBits(rows);
     }
     // What a side dropped in a level, or in its first: `pruned` states that a larger limit would keep.
@@ -375,8 +375,9 @@ class BidirectionalSearch {
     // Drops from `rows` (of row velocity index `velocity`) the rows over the limit, counting in `pruned`
     // those that a larger limit would keep. `boundX` is the column pair's bound, `threshold` what the depth
     // leaves of the limit.
-    RowSet<W> withinLimit(RowSet<W> rows, std::uint32_t velocity, std::uint32_t boundX,
-                          std::uint32_t threshold, const BoundMasks<W>& bounds, std::uint64_t& pruned) const {
+    [[gnu::always_inline]] RowSet<W> withinLimit(RowSet<W> rows, std::uint32_t velocity, std::uint32_t boundX,
+                                                 std::uint32_t threshold, const BoundMasks<W>& bounds,
+                                                 std::uint64_t& pruned) const {
         if (boundX > threshold) {
             if (boundX < kUnreachable) notePruned(pruned, rows & bounds.finite(velocity));
             return {};
@@ -467,8 +468,10 @@ class BidirectionalSearch {
         if (place == fresh) {
             part.lines.push_back(
                 {std::uint32_t(target / velocities_), std::uint32_t(target % velocities_), {}});
-            part.firstMarks.push_back(at);
-            if (part.shared) part.firstMarkChanges[at / 8] |= std::uint8_t(1u << (at % 8));
+            if (part.shared) {
+                part.firstMarks.push_back(at);
+                part.firstMarkChanges[at / 8] |= std::uint8_t(1u << (at % 8));
+            }
         }
         addTo(part.lines[place].rows, newRows);
     }
@@ -580,11 +583,15 @@ class BidirectionalSearch {
         if (first) {
             // Dropped before the meeting, as one thread alone would have counted: the parts' counts before
             // its line, and the moves of that line up to it.
+            // A part alone stopped right there.
             const std::size_t line = std::size_t(first->meetingAt / 8);
-            std::uint64_t pruned = 0;
-            for (unsigned t = 0; t < count; ++t) pruned += prunedBefore(parts_[t], line);
-            pruned += forward ? forwardPrunedOf(level.lines[line], std::uint8_t(first->meetingAt % 8))
-                              : backwardPrunedOf(level.lines[line], std::uint8_t(first->meetingAt % 8));
+            std::uint64_t pruned = first->pruned;
+            if (count > 1) {
+                pruned = 0;
+                for (unsigned t = 0; t < count; ++t) pruned += prunedBefore(parts_[t], line);
+                pruned += forward ? forwardPrunedOf(level.lines[line], std::uint8_t(first->meetingAt % 8))
+                                  : backwardPrunedOf(level.lines[line], std::uint8_t(first->meetingAt % 8));
+            }
             addPruned(prunedSide, pruned);
             meeting_ = first->meeting;
             return true;
@@ -680,21 +687,26 @@ class BidirectionalSearch {
     // where those lie, twice as far ahead.
     static constexpr std::size_t kPrefetchAhead = 4;
 
-    // Asks memory for what expanding the lines of `level` after the j-th of `part`'s sources will read of
-    // its own lines: `pairs` and `sign` as for forEachLineReached(). Reading a line needs where its block
-    // lies first.
+    // Asks memory for what expanding the lines of `level` after the j-th of `part`'s sources (Shared) or
+    // after its line j (a part alone) will read of its own lines: `pairs` and `sign` as for
+    // forEachLineReached(). Reading a line needs where its block lies first.
+    template <bool Shared>
     void prefetchAhead(const LevelPart& part, const Level<W>& level, std::size_t j, const std::int32_t* pairs,
                        int sign) const {
-        if (j + 2 * kPrefetchAhead < part.sources.size())
-            forEachLineReached(velocities_, level.lines[part.sources[j + 2 * kPrefetchAhead]], pairs, sign,
+        const std::size_t count = Shared ? part.sources.size() : level.lines.size();
+        const auto source = [&](std::size_t n) -> const LevelLine<W>& {
+            return level.lines[Shared ? part.sources[n] : n];
+        };
+        const auto owned = [&](std::size_t line) { return !Shared || (line >= part.from && line < part.to); };
+        if (j + 2 * kPrefetchAhead < count)
+            forEachLineReached(velocities_, source(j + 2 * kPrefetchAhead), pairs, sign,
                                [&](std::size_t line) {
-                                   if (line >= part.from && line < part.to) lines_.prefetchPlace(line);
+                                   if (owned(line)) lines_.prefetchPlace(line);
                                });
-        if (j + kPrefetchAhead < part.sources.size())
-            forEachLineReached(velocities_, level.lines[part.sources[j + kPrefetchAhead]], pairs, sign,
-                               [&](std::size_t line) {
-                                   if (line >= part.from && line < part.to) lines_.prefetch(line);
-                               });
+        if (j + kPrefetchAhead < count)
+            forEachLineReached(velocities_, source(j + kPrefetchAhead), pairs, sign, [&](std::size_t line) {
+                if (owned(line)) lines_.prefetch(line);
+            });
     }
 
     // The lines of `level` whose moves may land on `part`'s lines, into its sources: forward, those landing
@@ -730,7 +742,8 @@ class BidirectionalSearch {
 
     // The pair and row velocity that forward move k of line `p` lands on: false where it leaves the map or
     // its speed along the columns.
-    bool forwardTarget(const LevelLine<W>& p, std::uint8_t k, std::int32_t& nx, int& vy2) const {
+    [[gnu::always_inline]] bool forwardTarget(const LevelLine<W>& p, std::uint8_t k, std::int32_t& nx,
+                                              int& vy2) const {
         nx = axisX_.next()[std::size_t(p.pairX) * 3 + std::size_t(kChanges[k].dx + 1)];
         vy2 = velocityY(p.velocity) + kChanges[k].dy;
         return nx != Axis::kNone && vy2 >= -vmax_ && vy2 <= vmax_;
@@ -739,8 +752,9 @@ class BidirectionalSearch {
     // The rows that forward move k lands on in column pair `nx` at row velocity vy2, from `shiftedRows` (the
     // rows of the line moved by the row velocity changed by dy, at dy + 1), that no bound drops, adding
     // those dropped that a larger limit would keep to `pruned`.
-    RowSet<W> forwardRows(const std::array<RowSet<W>, 3>& shiftedRows, std::uint8_t k, std::int32_t nx,
-                          int vy2, LevelLimit at, std::uint64_t& pruned) const {
+    [[gnu::always_inline]] RowSet<W> forwardRows(const std::array<RowSet<W>, 3>& shiftedRows, std::uint8_t k,
+                                                 std::int32_t nx, int vy2, LevelLimit at,
+                                                 std::uint64_t& pruned) const {
         const std::size_t col = column(std::uint32_t(nx));
         RowSet<W> rows = shiftedRows[std::size_t(kChanges[k].dy + 1)] & open_[col];
         if (isEmpty(rows)) return rows;
@@ -768,15 +782,21 @@ class BidirectionalSearch {
 
     // The forward moves of `part` from the level forward_, its new states at the level's depth; the limit
     // `at` as limitAt() gives it. A landing on a goal cell, or on a state the backward side holds, is a
-    // meeting, and the part stops at its first.
+    // meeting, and the part stops at its first. Shared: other parts expand the level too (a part alone
+    // owns every line, and walks the whole level).
+    template <bool Shared>
     void expandForwardPart(LevelPart& part, LevelLimit at) {
         const Level<W>& level = forward_;
-        findSources(part, level, true);
-        for (std::size_t j = 0; j < part.sources.size(); ++j) {
-            part.prunedBefore[j] = part.pruned;
-            const std::size_t i = part.sources[j];
+        if (Shared) findSources(part, level, true);
+        const std::size_t sources = Shared ? part.sources.size() : level.lines.size();
+        for (std::size_t j = 0; j < sources; ++j) {
+            std::size_t i = j;
+            if constexpr (Shared) {
+                part.prunedBefore[j] = part.pruned;
+                i = part.sources[j];
+            }
             const LevelLine<W>& p = level.lines[i];
-            prefetchAhead(part, level, j, axisX_.next(), 1);
+            prefetchAhead<Shared>(part, level, j, axisX_.next(), 1);
             const std::array<RowSet<W>, 3> shiftedRows = shiftedRowsOf(p);
             for (std::uint8_t k = 0; k < 8; ++k) {
                 std::int32_t nx;
@@ -784,7 +804,7 @@ class BidirectionalSearch {
                 if (!forwardTarget(p, k, nx, vy2)) continue;
                 const std::uint32_t r2 = std::uint32_t(vy2 + vmax_);
                 const std::size_t target = lineIndex(std::uint32_t(nx), r2);
-                if (target < part.from || target >= part.to) continue;
+                if (Shared && (target < part.from || target >= part.to)) continue;
                 const RowSet<W> rows = forwardRows(shiftedRows, k, nx, vy2, at, part.pruned);
                 if (isEmpty(rows)) continue;
                 const Line<W>& l = lines_[target];
@@ -825,12 +845,18 @@ class BidirectionalSearch {
             columnBound_->setLimit(levelLimit_.threshold);
             rowBound_->setLimit(levelLimit_.threshold);
         }
-        return expandLevel(forward_, forwardTrail_, true,
-                           [this](LevelPart& part) { expandForwardPart(part, levelLimit_); });
+        return expandLevel(forward_, forwardTrail_, true, [this](LevelPart& part) {
+            if (part.shared) {
+                expandForwardPart<true>(part, levelLimit_);
+            } else {
+                expandForwardPart<false>(part, levelLimit_);
+            }
+        });
     }
 
     // The pair and row velocity that backward move k of line `p` comes from: false where none does.
-    bool backwardTarget(const LevelLine<W>& p, std::uint8_t k, std::int32_t& px, int& vyPrev) const {
+    [[gnu::always_inline]] bool backwardTarget(const LevelLine<W>& p, std::uint8_t k, std::int32_t& px,
+                                               int& vyPrev) const {
         px = axisX_.previous()[std::size_t(p.pairX) * 3 + std::size_t(kChanges[k].dx + 1)];
         vyPrev = velocityY(p.velocity) - kChanges[k].dy;
         return px != Axis::kNone && vyPrev >= -vmax_ && vyPrev <= vmax_;
@@ -839,8 +865,8 @@ class BidirectionalSearch {
     // The rows of `origins` (the line's rows moved back by its row velocity) that backward move k comes
     // from in column pair `px` at row velocity vyPrev, standing on neither "X" nor a goal, that no bound
     // drops; `pruned` as for forwardRows().
-    RowSet<W> backwardRows(const RowSet<W>& origins, std::int32_t px, int vyPrev, LevelLimit at,
-                           std::uint64_t& pruned) const {
+    [[gnu::always_inline]] RowSet<W> backwardRows(const RowSet<W>& origins, std::int32_t px, int vyPrev,
+                                                  LevelLimit at, std::uint64_t& pruned) const {
         const std::uint32_t rPrev = std::uint32_t(vyPrev + vmax_);
         const std::size_t col = column(std::uint32_t(px));
         RowSet<W> rows = without(origins & open_[col], goals_[col]) & possible_[rPrev];
@@ -854,14 +880,19 @@ class BidirectionalSearch {
 
     // The backward moves of `part` from the level backward_: the predecessors of its states, at the level's
     // depth. A predecessor the forward side holds is a meeting, and the part stops at its first.
+    template <bool Shared>
     void expandBackwardPart(LevelPart& part, LevelLimit at) {
         const Level<W>& level = backward_;
-        findSources(part, level, false);
-        for (std::size_t j = 0; j < part.sources.size(); ++j) {
-            part.prunedBefore[j] = part.pruned;
-            const std::size_t i = part.sources[j];
+        if (Shared) findSources(part, level, false);
+        const std::size_t sources = Shared ? part.sources.size() : level.lines.size();
+        for (std::size_t j = 0; j < sources; ++j) {
+            std::size_t i = j;
+            if constexpr (Shared) {
+                part.prunedBefore[j] = part.pruned;
+                i = part.sources[j];
+            }
             const LevelLine<W>& p = level.lines[i];
-            prefetchAhead(part, level, j, axisX_.previous(), -1);
+            prefetchAhead<Shared>(part, level, j, axisX_.previous(), -1);
             const int vy = velocityY(p.velocity);
             const RowSet<W> origins = shifted(p.rows, -vy);
             for (std::uint8_t k = 0; k < 8; ++k) {
@@ -870,7 +901,7 @@ class BidirectionalSearch {
                 if (!backwardTarget(p, k, px, vyPrev)) continue;
                 const std::uint32_t rPrev = std::uint32_t(vyPrev + vmax_);
                 const std::size_t target = lineIndex(std::uint32_t(px), rPrev);
-                if (target < part.from || target >= part.to) continue;
+                if (Shared && (target < part.from || target >= part.to)) continue;
                 const RowSet<W> rows = backwardRows(origins, px, vyPrev, at, part.pruned);
                 if (isEmpty(rows)) continue;
                 const Line<W>& l = lines_[target];
@@ -906,8 +937,13 @@ class BidirectionalSearch {
     bool expandBackward(std::uint32_t depth, std::uint32_t limit) {
         levelLimit_ = limitAt(depth, limit);
         backwardBounds_.setLimit(levelLimit_.threshold);
-        return expandLevel(backward_, backwardTrail_, false,
-                           [this](LevelPart& part) { expandBackwardPart(part, levelLimit_); });
+        return expandLevel(backward_, backwardTrail_, false, [this](LevelPart& part) {
+            if (part.shared) {
+                expandBackwardPart<true>(part, levelLimit_);
+            } else {
+                expandBackwardPart<false>(part, levelLimit_);
+            }
+        });
     }
 
     // The goal states within `limit` of the start: the backward side's first level. They get no mark, since a
