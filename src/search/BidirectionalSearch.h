@@ -492,8 +492,8 @@ class BidirectionalSearch {
         return pool_->size();
     }
 
-    // Counts into `columns` (one per column from 0, each at least 0) the lines of `lines` whose moves land
-    // in each column (see landingColumn()), forward and backward.
+    // Adds to `forward` and `backward` (a count per column, from 1) the `count` lines of `lines` whose moves
+    // land in each column (see landingColumn(), clamped to the map's columns), forward and backward.
     void countLandings(const LevelLine<W>* lines, std::size_t count, std::uint32_t* forward,
                        std::uint32_t* backward) const {
         const int width = pole_.sirka();
@@ -581,9 +581,8 @@ class BidirectionalSearch {
             if (parts_[t].met && (!first || parts_[t].meetingAt < first->meetingAt)) first = &parts_[t];
         }
         if (first) {
-            // Dropped before the meeting, as one thread alone would have counted: the parts' counts before
-            // its line, and the moves of that line up to it.
-            // A part alone stopped right there.
+            // Dropped before the meeting, as one thread alone would have counted: a part alone stopped right
+            // there; shared parts, their counts before its line, and the moves of that line up to it.
             const std::size_t line = std::size_t(first->meetingAt / 8);
             std::uint64_t pruned = first->pruned;
             if (count > 1) {
