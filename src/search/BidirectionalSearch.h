@@ -730,6 +730,26 @@ class BidirectionalSearch {
                                         : part.prunedBefore[std::size_t(at - part.sources.begin())];
     }
 
+    // Calls expand(i, p) for each line p, the i-th of `level`, whose moves `part` makes, in the level's
+    // order, until it returns false; asks memory ahead as it goes (`pairs` and `sign` as for
+    // forEachLineReached()). Shared: other parts expand the level too, and the part walks its sources, noting
+    // what it has dropped before each; a part alone owns every line and walks the whole level.
+    template <bool Shared, class Expand>
+    void walkSources(LevelPart& part, const Level<W>& level, bool forward, Expand expand) {
+        if (Shared) findSources(part, level, forward);
+        const std::size_t sources = Shared ? part.sources.size() : level.lines.size();
+        const std::int32_t* pairs = forward ? axisX_.next() : axisX_.previous();
+        for (std::size_t j = 0; j < sources; ++j) {
+            std::size_t i = j;
+            if constexpr (Shared) {
+                part.prunedBefore[j] = part.pruned;
+                i = part.sources[j];
+            }
+            prefetchAhead<Shared>(part, level, j, pairs, forward ? 1 : -1);
+            if (!expand(i, level.lines[i])) return;
+        }
+    }
+
     // What the depth leaves of the limit for a level at `depth`: its threshold, and whether nothing passes.
     struct LevelLimit {
         std::uint32_t threshold;
@@ -781,21 +801,10 @@ class BidirectionalSearch {
 
     // The forward moves of `part` from the level forward_, its new states at the level's depth; the limit
     // `at` as limitAt() gives it. A landing on a goal cell, or on a state the backward side holds, is a
-    // meeting, and the part stops at its first. Shared: other parts expand the level too (a part alone
-    // owns every line, and walks the whole level).
+    // meeting, and the part stops at its first. Shared as for walkSources().
     template <bool Shared>
     void expandForwardPart(LevelPart& part, LevelLimit at) {
-        const Level<W>& level = forward_;
-        if (Shared) findSources(part, level, true);
-        const std::size_t sources = Shared ? part.sources.size() : level.lines.size();
-        for (std::size_t j = 0; j < sources; ++j) {
-            std::size_t i = j;
-            if constexpr (Shared) {
-                part.prunedBefore[j] = part.pruned;
-                i = part.sources[j];
-            }
-            const LevelLine<W>& p = level.lines[i];
-            prefetchAhead<Shared>(part, level, j, axisX_.next(), 1);
+        walkSources<Shared>(part, forward_, true, [&](std::size_t i, const LevelLine<W>& p) {
             const std::array<RowSet<W>, 3> shiftedRows = shiftedRowsOf(p);
             for (std::uint8_t k = 0; k < 8; ++k) {
                 std::int32_t nx;
@@ -814,13 +823,14 @@ class BidirectionalSearch {
                     part.met = true;
                     part.meetingAt = std::uint64_t(i) * 8 + k;
                     part.meeting = {{p.pairX, p.velocity, y - vy2}, {std::uint32_t(nx), r2, y}};
-                    return;
+                    return false;
                 }
                 const RowSet<W> newRows = without(rows, l.forward);
                 if (!isEmpty(newRows))
                     mark(part, target, newRows, k, std::uint64_t(i) * 8 + k, &Line<W>::forward);
             }
-        }
+            return true;
+        });
     }
 
     // What forward moves 0 .. last of line `p` drop that a larger limit would keep, at the limit of the
@@ -878,20 +888,11 @@ class BidirectionalSearch {
     }
 
     // The backward moves of `part` from the level backward_: the predecessors of its states, at the level's
-    // depth. A predecessor the forward side holds is a meeting, and the part stops at its first.
+    // depth. A predecessor the forward side holds is a meeting, and the part stops at its first. Shared as
+    // for walkSources().
     template <bool Shared>
     void expandBackwardPart(LevelPart& part, LevelLimit at) {
-        const Level<W>& level = backward_;
-        if (Shared) findSources(part, level, false);
-        const std::size_t sources = Shared ? part.sources.size() : level.lines.size();
-        for (std::size_t j = 0; j < sources; ++j) {
-            std::size_t i = j;
-            if constexpr (Shared) {
-                part.prunedBefore[j] = part.pruned;
-                i = part.sources[j];
-            }
-            const LevelLine<W>& p = level.lines[i];
-            prefetchAhead<Shared>(part, level, j, axisX_.previous(), -1);
+        walkSources<Shared>(part, backward_, false, [&](std::size_t i, const LevelLine<W>& p) {
             const int vy = velocityY(p.velocity);
             const RowSet<W> origins = shifted(p.rows, -vy);
             for (std::uint8_t k = 0; k < 8; ++k) {
@@ -910,13 +911,14 @@ class BidirectionalSearch {
                     part.met = true;
                     part.meetingAt = std::uint64_t(i) * 8 + k;
                     part.meeting = {{std::uint32_t(px), rPrev, y}, {p.pairX, p.velocity, y + vy}};
-                    return;
+                    return false;
                 }
                 const RowSet<W> newRows = without(rows, l.backward);
                 if (!isEmpty(newRows))
                     mark(part, target, newRows, k, std::uint64_t(i) * 8 + k, &Line<W>::backward);
             }
-        }
+            return true;
+        });
     }
 
     // What backward moves 0 .. last of line `p` drop that a larger limit would keep, at the limit of the
