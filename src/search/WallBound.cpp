@@ -195,55 +195,77 @@ std::vector<std::uint64_t> arrivalsFromRest(const CellBits& cells, WallBound::Ex
 WallBound::WallBound(const CellBits& cells, ExactAxis axis, int exactSpeed, int freeSpeed,
                      const std::vector<std::uint64_t>* counted, const FreeAxisReach* reach)
     : axis_(axis),
-      columns_(int(cells.width)),
-      words_(int(cells.words)),
+      transposed_(axis == ExactAxis::Rows),
       exactSpeed_(exactSpeed),
       freeSpeed_(freeSpeed),
       velocities_(2 * exactSpeed + 1),
-      open_(std::size_t(velocities_) * std::size_t(columns_) * std::size_t(words_)),
-      reached_(open_.size()),
-      latest_(reached_.size()),
-      pending_(reached_.size()),
-      mask_(reached_.size()),
-      ones_(std::size_t(words_), ~std::uint64_t(0)),
-      isPending_(std::size_t(velocities_) * std::size_t(columns_)),
-      done_(isPending_.size()),
-      inLayer_(isPending_.size()) {
+      outColumns_(int(cells.width)),
+      outWords_(int(cells.words)) {
+    // Exact along the rows is exact along the columns of the map with its columns and rows swapped: the
+    // moves along the free axis then stay within a column's words, where a shift moves all rows at once.
+    const CellBits swapped = transposed_ ? transposed(cells) : CellBits{};
+    const CellBits& grid = transposed_ ? swapped : cells;
+    columns_ = int(grid.width);
+    words_ = int(grid.words);
+    assert(words_ <= 4 && outWords_ <= 4 && exactSpeed_ < 64 && freeSpeed_ < 64);
+    const std::size_t w = std::size_t(words_);
+    const std::size_t slots = std::size_t(velocities_) * std::size_t(columns_);
+    reached_.resize(slots * w);
+    latest_.resize(reached_.size());
+    pending_.resize(reached_.size());
+    mask_.resize(std::size_t(velocities_) * std::size_t(outColumns_) * std::size_t(outWords_));
+    ones_.assign(std::size_t(outWords_), ~std::uint64_t(0));
+    isPending_.resize(slots);
+    done_.resize(slots);
+    inLayer_.resize(slots);
+    if (transposed_) outReached_.resize(mask_.size());
     if (counted) {
-        counted_ = *counted;
+        if (transposed_) {
+            counted_.resize(grid.open.size());
+            transposeBits(counted->data(), cells.width, cells.words, cells.height, counted_.data(), w);
+        } else {
+            counted_ = *counted;
+        }
         source_.resize(reached_.size());
     }
-    assert(words_ <= 4 && exactSpeed_ < 64 && freeSpeed_ < 64);
-    const std::size_t w = std::size_t(words_);
-    const int height = int(cells.height);
+    const int height = int(grid.height);
     if (reach) {
-        assert(reach->speed == freeSpeed_ && reach->columns == std::size_t(columns_) && reach->words == w);
-        reach_ = reach->rows;
+        assert(reach->speed == freeSpeed_ && reach->columns == cells.width && reach->words == cells.words);
+        if (transposed_) {
+            const std::size_t plane = std::size_t(columns_) * w;
+            reach_.resize(std::size_t(freeSpeed_ + 1) * plane);
+            for (int d = 0; d <= freeSpeed_; ++d) {
+                transposeBits(reach->atLeast(d, 0), cells.width, cells.words, cells.height,
+                              &reach_[std::size_t(d) * plane], w);
+            }
+        } else {
+            reach_ = reach->rows;
+        }
         fullReach_.resize(std::size_t(columns_));
         for (std::size_t x = 0; x < std::size_t(columns_); ++x) {
-            const std::uint64_t* full = reach->atLeast(freeSpeed_, x);
+            const std::uint64_t* full = &reach_[(std::size_t(freeSpeed_) * std::size_t(columns_) + x) * w];
             bool all = true;
-            for (std::size_t k = 0; k < w; ++k) all = all && (cells.open[x * w + k] & ~full[k]) == 0;
+            for (std::size_t k = 0; k < w; ++k) all = all && (grid.open[x * w + k] & ~full[k]) == 0;
             fullReach_[x] = all;
         }
     }
-    const std::vector<std::uint64_t>& goals = cells.goals;
+    const std::vector<std::uint64_t>& goals = grid.goals;
     // A state stands on a cell that is neither "X" nor a goal (a real route ends on its first goal).
     std::vector<std::uint64_t> stand(goals.size());
-    for (std::size_t i = 0; i < stand.size(); ++i) stand[i] = cells.open[i] & ~goals[i];
+    for (std::size_t i = 0; i < stand.size(); ++i) stand[i] = grid.open[i] & ~goals[i];
     // No real state breaks canHold(), so the relaxed car may keep to it too: every real route still maps to a
     // relaxed one.
-    open_ = heldOn(stand, axis_, exactSpeed_, std::size_t(columns_), height, w);
+    open_ = heldOn(stand, ExactAxis::Columns, exactSpeed_, std::size_t(columns_), height, w);
     // The first layer: a goal cell needs no more moves, at every velocity.
     layerStarts_.push_back(0);
     for (int v = -exactSpeed_; v <= exactSpeed_; ++v) {
         for (std::size_t x = 0; x < std::size_t(columns_); ++x) {
             const std::size_t s = slot(v, x);
             bool any = false;
-            for (std::size_t w = 0; w < std::size_t(words_); ++w) {
-                const std::uint64_t bits = goals[x * std::size_t(words_) + w];
+            for (std::size_t k = 0; k < w; ++k) {
+                const std::uint64_t bits = goals[x * w + k];
                 if (bits == 0) continue;
-                const std::size_t at = s * std::size_t(words_) + w;
+                const std::size_t at = s * w + k;
                 reached_[at] = latest_[at] = bits;
                 changes_.push_back({std::uint32_t(at), bits});
                 any = true;
@@ -259,16 +281,87 @@ WallBound::WallBound(const CellBits& cells, ExactAxis axis, int exactSpeed, int 
         return;
     }
     if (!counted_.empty()) withWords(words_, [&](auto w) { closeOverFreeMoves<decltype(w)::value>(); });
+    if (transposed_) swapLatestLayer(0);
+}
+
+void WallBound::swapLatestLayer(std::size_t layerStart) {
+    // The layer's words gathered into blocks of 64 columns by one word of rows. A block with few rows has
+    // them moved one by one; a fuller one is transposed whole, which costs as much as some hundred rows.
+    constexpr int kFewRows = 128;
+    const std::size_t w = std::size_t(words_);
+    const std::size_t columnBlocks = (std::size_t(columns_) + 63) / 64;
+    if (blocks_.empty()) {
+        blocks_.resize(std::size_t(velocities_) * columnBlocks * w * 64);
+        blockWords_.resize(blocks_.size() / 64);
+        blockRows_.resize(blockWords_.size());
+    }
+    for (std::size_t i = layerStart; i < changes_.size(); ++i) {
+        const std::size_t word = changes_[i].word;
+        const std::size_t s = word / w;
+        const std::size_t velocity = s / std::size_t(columns_);
+        const std::size_t column = s % std::size_t(columns_);
+        const std::size_t block = (velocity * columnBlocks + column / 64) * w + word % w;
+        if (blockWords_[block] == 0) usedBlocks_.push_back(block);
+        blockWords_[block] |= std::uint64_t(1) << (column % 64);
+        blockRows_[block] += detail::countBits(changes_[i].bits);
+        blocks_[block * 64 + column % 64] |= changes_[i].bits;
+    }
+    changes_.resize(layerStart);
+    for (const std::size_t block : usedBlocks_) {
+        std::uint64_t* bits = &blocks_[block * 64];
+        // The block's columns are 64 rows of the map, its word of rows 64 columns of the map.
+        const std::size_t columnWord = block % w;
+        const std::size_t rowWord = block / w % columnBlocks;
+        const std::size_t velocity = block / w / columnBlocks;
+        std::uint64_t swapped[64];
+        std::uint64_t filled = 0;  // the words of `swapped` that hold rows
+        if (blockRows_[block] <= kFewRows) {
+            for (std::uint64_t words = blockWords_[block]; words != 0; words &= words - 1) {
+                const int i = __builtin_ctzll(words);
+                for (std::uint64_t rows = bits[i]; rows != 0; rows &= rows - 1) {
+                    const int j = __builtin_ctzll(rows);
+                    const std::uint64_t bit = std::uint64_t(1) << j;
+                    if (!(filled & bit)) swapped[j] = 0;
+                    filled |= bit;
+                    swapped[j] |= std::uint64_t(1) << i;
+                }
+                bits[i] = 0;
+            }
+        } else {
+            std::copy_n(bits, 64, swapped);
+            std::fill_n(bits, 64, std::uint64_t(0));
+            transpose64(swapped);
+            for (int i = 0; i < 64; ++i) filled |= std::uint64_t(swapped[i] != 0) << i;
+        }
+        for (; filled != 0; filled &= filled - 1) {
+            const int i = __builtin_ctzll(filled);
+            const std::size_t column = columnWord * 64 + std::size_t(i);
+            const std::size_t at =
+                (velocity * std::size_t(outColumns_) + column) * std::size_t(outWords_) + rowWord;
+            outReached_[at] |= swapped[i];
+            changes_.push_back({std::uint32_t(at), swapped[i]});
+        }
+        blockWords_[block] = 0;
+        blockRows_[block] = 0;
+    }
+    usedBlocks_.clear();
 }
 
 std::uint32_t WallBound::fromRest(int column, int row) {
-    const std::size_t at = slot(0, std::size_t(column - 1)) * std::size_t(words_) + std::size_t(row - 1) / 64;
-    const std::uint64_t bit = std::uint64_t(1) << ((row - 1) % 64);
+    const int along = transposed_ ? row : column;
+    const int across = transposed_ ? column : row;
+    const std::size_t at =
+        slot(0, std::size_t(along - 1)) * std::size_t(words_) + std::size_t(across - 1) / 64;
+    const std::uint64_t bit = std::uint64_t(1) << ((across - 1) % 64);
     while (!(reached_[at] & bit)) {
         if (!nextLayer()) return kUnreachable;
     }
+    // The changes lie as the map does, swapped or not.
+    const std::size_t word =
+        outSlot(0, std::size_t(column - 1)) * std::size_t(outWords_) + std::size_t(row - 1) / 64;
+    const std::uint64_t rowBit = std::uint64_t(1) << ((row - 1) % 64);
     for (std::size_t i = changes_.size(); i-- > 0;) {
-        if (changes_[i].word == at && (changes_[i].bits & bit)) {
+        if (changes_[i].word == word && (changes_[i].bits & rowBit)) {
             const auto layer = std::upper_bound(layerStarts_.begin(), layerStarts_.end(), i);
             return std::uint32_t(layer - layerStarts_.begin() - 1);
         }
@@ -290,10 +383,11 @@ std::vector<std::uint8_t> WallBound::saturatedMoves() {
     // Every layer is made: room for as many changes as there can be is reserved once (each adds a row to a
     // word that keeps its rows, so no word changes more than 64 times), and only the part written is ever
     // touched. Growing by doubling would copy them and touch twice as much memory, megabytes on a large map.
-    changes_.reserve(64 * reached_.size());
+    // Swapped, a layer's changes as made and as the map lies are both there while it is swapped.
+    changes_.reserve(64 * (mask_.size() + (transposed_ ? reached_.size() : 0)));
     while (nextLayer()) {
     }
-    std::vector<std::uint8_t> moves(reached_.size() * 64, 255);
+    std::vector<std::uint8_t> moves(mask_.size() * 64, 255);
     for (std::size_t layer = 0; layer < layerStarts_.size(); ++layer) {
         const std::size_t end = layer + 1 < layerStarts_.size() ? layerStarts_[layer + 1] : changes_.size();
         const std::uint8_t value = std::uint8_t(std::min<std::size_t>(layer, 254));
@@ -318,7 +412,7 @@ std::vector<std::uint8_t> WallBound::saturatedMoves() {
 const std::vector<std::uint64_t>& WallBound::finiteStates() {
     while (nextLayer()) {
     }
-    return reached_;
+    return transposed_ ? outReached_ : reached_;
 }
 
 FreeAxisReach reachAlongExactAxis(WallBound& toGoals, const CellBits& cells) {
@@ -414,133 +508,10 @@ void WallBound::predecessorsByColumns(std::size_t changed, const std::vector<std
     }
 }
 
-// Rows exact: the states (x, y, v) from which one move lands on a state of the latest layer at
-// (x', y + v', v'), |v - v'| <= 1 and |x - x'| <= freeSpeed_, for the latest layer's columns from .. to at
-// velocity `landed`.
 template <int W>
-void WallBound::predecessorsByRows(int landed, std::size_t from, std::size_t to,
-                                   const std::vector<std::uint64_t>& source) {
-    const std::size_t reach = std::size_t(freeSpeed_);
-    const std::size_t lo = from >= reach ? from - reach : 0;
-    const std::size_t hi = std::min(to + reach, std::size_t(columns_) - 1);
-    const std::size_t n = hi - lo + 1;
-    // Every column within `reach` of one that holds rows, by blocks of 2 reach + 1 columns: the window of a
-    // column covers the end of one block and the start of the next, so the rows from its first column to
-    // that block's end and from the next block's start to its last column give it. `reach` columns of
-    // nothing on either side keep every window whole.
-    const std::size_t block = 2 * reach + 1;
-    const std::size_t padded = n + 2 * reach;
-    if (scratch_.size() < 2 * padded * W) scratch_.resize(2 * padded * W);
-    std::uint64_t* upTo = scratch_.data();
-    std::uint64_t* fromOn = scratch_.data() + padded * W;
-    // Columns lo .. hi sit at lo + reach .. hi + reach; all of them but from .. to hold nothing.
-    const std::size_t first = from - lo + reach;
-    const std::size_t last = to - lo + reach;
-    std::fill(upTo, upTo + first * W, std::uint64_t(0));
-    std::fill(fromOn, fromOn + first * W, std::uint64_t(0));
-    std::fill(upTo + (last + 1) * W, upTo + padded * W, std::uint64_t(0));
-    std::fill(fromOn + (last + 1) * W, fromOn + padded * W, std::uint64_t(0));
-    // With a reach along the columns, the rows of a landing column that may come from the full speed away
-    // go through the windows; the others, each to the columns its cell's reach allows, into `near`.
-    std::uint64_t* near = nullptr;
-    for (std::size_t x = from; x <= to; ++x) {
-        const std::uint64_t* rows = &source[slot(landed, x) * W];
-        std::uint64_t* windowed = &upTo[(x - lo + reach) * W];
-        if (reach_.empty() || fullReach_[x]) {
-            std::copy_n(rows, W, windowed);
-        } else {
-            if (!near) {
-                if (nearScratch_.size() < padded * W) nearScratch_.resize(padded * W);
-                near = nearScratch_.data();
-                std::fill(near, near + padded * W, std::uint64_t(0));
-            }
-            const std::size_t perDistance = std::size_t(columns_) * W;
-            const std::uint64_t* cells = &reach_[x * W];
-            std::uint64_t* landing = &near[(x - lo + reach) * W];
-            std::uint64_t active[W];
-            for (int k = 0; k < W; ++k) {
-                windowed[k] = rows[k] & cells[std::size_t(freeSpeed_) * perDistance + std::size_t(k)];
-                active[k] = rows[k] & ~windowed[k] & cells[k];
-                landing[k] |= active[k];
-            }
-            // Columns lo - reach .. hi + reach all have a place; those off the map are never read.
-            forEachReachDistance<W>(active, cells, perDistance, freeSpeed_,
-                                    [&](int d, const std::uint64_t* from) {
-                                        for (int k = 0; k < W; ++k) {
-                                            landing[std::ptrdiff_t(k) - std::ptrdiff_t(d) * W] |= from[k];
-                                            landing[std::ptrdiff_t(k) + std::ptrdiff_t(d) * W] |= from[k];
-                                        }
-                                    });
-        }
-        std::copy_n(windowed, W, &fromOn[(x - lo + reach) * W]);
-    }
-    // Block by block, without a division per column.
-    for (std::size_t start = 0; start < padded; start += block) {
-        const std::size_t end = std::min(start + block, padded);
-        for (std::size_t i = start + 1; i < end; ++i) {
-            for (int k = 0; k < W; ++k) upTo[i * W + k] |= upTo[(i - 1) * W + k];
-        }
-        for (std::size_t i = end - 1; i-- > start;) {
-            for (int k = 0; k < W; ++k) fromOn[i * W + k] |= fromOn[(i + 1) * W + k];
-        }
-    }
-    std::uint64_t rows[W];
-    const int slowest = std::max(landed - 1, -exactSpeed_);
-    const int fastest = std::min(landed + 1, exactSpeed_);
-    for (std::size_t i = 0; i < n; ++i) {
-        bool allDone = true;
-        for (int v = slowest; v <= fastest; ++v) allDone = allDone && done_[slot(v, lo + i)];
-        if (allDone) continue;
-        std::uint64_t window[W];
-        std::uint64_t any = 0;
-        for (int k = 0; k < W; ++k) {
-            window[k] = fromOn[i * W + k] | upTo[(i + 2 * reach) * W + k];
-            if (near) window[k] |= near[(i + reach) * W + k];
-            any |= window[k];
-        }
-        if (any == 0) continue;
-        detail::shiftRows<W>(window, -landed, rows);
-        for (int v = slowest; v <= fastest; ++v) {
-            touch<W>(slot(v, lo + i), rows);
-        }
-    }
-}
-
-void WallBound::sortSlots(std::vector<std::size_t>& slots) {
-    // Through a bit per slot: the slots of a layer are many, and a sort of them cost more than the layer's
-    // other work.
-    if (slotBits_.empty()) slotBits_.resize((isPending_.size() + 63) / 64);
-    for (const std::size_t s : slots) slotBits_[s / 64] |= std::uint64_t(1) << (s % 64);
-    slots.clear();
-    for (std::size_t i = 0; i < slotBits_.size(); ++i) {
-        for (std::uint64_t bits = slotBits_[i]; bits != 0; bits &= bits - 1)
-            slots.push_back(i * 64 + std::size_t(__builtin_ctzll(bits)));
-        slotBits_[i] = 0;
-    }
-}
-
-template <int W>
-void WallBound::predecessorsOf(std::vector<std::size_t>& slots, const std::vector<std::uint64_t>& source) {
-    if (axis_ == ExactAxis::Columns) {
-        for (const std::size_t s : slots) predecessorsByColumns<W>(s, source);
-        return;
-    }
-    // By velocity, each with the span of columns its changes cover; columns further apart than a window
-    // share no work.
-    sortSlots(slots);
-    const std::size_t columns = std::size_t(columns_);
-    for (std::size_t i = 0; i < slots.size();) {
-        const std::size_t velocity = slots[i] / columns;
-        // The slots of this velocity end before the first slot of the next.
-        const std::size_t velocityEnd = (velocity + 1) * columns;
-        std::size_t j = i;
-        while (j + 1 < slots.size() && slots[j + 1] < velocityEnd &&
-               slots[j + 1] - slots[j] <= 2 * std::size_t(freeSpeed_) + 1)
-            ++j;
-        predecessorsByRows<W>(int(velocity) - exactSpeed_, slots[i] - velocity * columns,
-                              slots[j] - velocity * columns, source);
-        i = j + 1;
-    }
+void WallBound::predecessorsOf(const std::vector<std::size_t>& slots,
+                               const std::vector<std::uint64_t>& source) {
+    for (const std::size_t s : slots) predecessorsByColumns<W>(s, source);
 }
 
 template <int W>
@@ -633,6 +604,7 @@ bool WallBound::nextLayerOf() {
     }
     layerStarts_.push_back(layerStart);
     if (!counted_.empty()) closeOverFreeMoves<W>();
+    if (transposed_) swapLatestLayer(layerStart);
     return true;
 }
 

@@ -44,12 +44,12 @@ class WallBound {
     enum class ExactAxis { Columns, Rows };
 
     // The bound on the goals of the map whose cells are `cells`, exact along `axis`: velocities -exactSpeed
-    // .. exactSpeed along it, landing anywhere within freeSpeed cells along the other axis. Every cell of the
-    // grid must fit in 256 rows. With `counted` (per column, words() words of rows), only a move that lands
-    // on a counted cell counts; one that lands elsewhere is free.
-    // With `reach` (made by reachAlongExactAxis() for the same map, its speed freeSpeed), a move lands on a
-    // cell only from as far along the free axis as `reach` allows there, and the bound then holds for the
-    // states a car reaches from a cell at rest, the only ones the search asks about.
+    // .. exactSpeed along it, landing anywhere within freeSpeed cells along the other axis. The grid must
+    // have 256 columns and 256 rows at most. With `counted` (per column, words() words of rows), only a move
+    // that lands on a counted cell counts; one that lands elsewhere is free. With `reach` (made by
+    // reachAlongExactAxis() for the same map, its speed freeSpeed), a move lands on a cell only from as far
+    // along the free axis as `reach` allows there, and the bound then holds for the states a car reaches from
+    // a cell at rest, the only ones the search asks about.
     WallBound(const CellBits& cells, ExactAxis axis, int exactSpeed, int freeSpeed,
               const std::vector<std::uint64_t>* counted = nullptr, const FreeAxisReach* reach = nullptr);
 
@@ -63,13 +63,14 @@ class WallBound {
     // The rows (bit i: row i + 1) of `column` (from 0) whose states at velocity `velocity` along the exact
     // axis have a bound within the limit: words() words.
     const std::uint64_t* withinLimit(int velocity, std::size_t column) const {
-        return &mask_[slot(velocity, column) * std::size_t(words_)];
+        return &mask_[outSlot(velocity, column) * std::size_t(outWords_)];
     }
     // The rows whose bound is finite; every row while not all bounds are known.
     const std::uint64_t* finite(int velocity, std::size_t column) const {
-        return complete_ ? &reached_[slot(velocity, column) * std::size_t(words_)] : ones_.data();
+        const std::vector<std::uint64_t>& reached = transposed_ ? outReached_ : reached_;
+        return complete_ ? &reached[outSlot(velocity, column) * std::size_t(outWords_)] : ones_.data();
     }
-    int words() const { return words_; }
+    int words() const { return outWords_; }
 
     // Every state's bound, all of them computed: at (((velocity + exactSpeed) * columns + column) * words() *
     // 64 + row - 1), the number of moves, 254 for 254 or more, 255 where no relaxed route exists.
@@ -89,8 +90,13 @@ class WallBound {
         std::uint64_t bits;
     };
 
+    // A slot of the bound as it is made (columns and rows swapped where exact along the rows).
     std::size_t slot(int velocity, std::size_t column) const {
         return std::size_t(velocity + exactSpeed_) * std::size_t(columns_) + column;
+    }
+    // A slot as the map lies.
+    std::size_t outSlot(int velocity, std::size_t column) const {
+        return std::size_t(velocity + exactSpeed_) * std::size_t(outColumns_) + column;
     }
     // Computes the states with the next number of moves; false when there are none, all bounds known.
     bool nextLayer();
@@ -101,15 +107,13 @@ class WallBound {
     template <int W>
     void closeOverFreeMoves();
     // Marks pending the predecessors of the rows `source` holds in the slots `slots`.
-    // `slots`, each once, in ascending order.
-    void sortSlots(std::vector<std::size_t>& slots);
     template <int W>
-    void predecessorsOf(std::vector<std::size_t>& slots, const std::vector<std::uint64_t>& source);
+    void predecessorsOf(const std::vector<std::size_t>& slots, const std::vector<std::uint64_t>& source);
     template <int W>
     void predecessorsByColumns(std::size_t changed, const std::vector<std::uint64_t>& source);
-    template <int W>
-    void predecessorsByRows(int velocity, std::size_t from, std::size_t to,
-                            const std::vector<std::uint64_t>& source);
+    // Where columns and rows are swapped: the latest layer's changes, from `layerStart` on, as the map
+    // lies, in their place.
+    void swapLatestLayer(std::size_t layerStart);
     // Moves the pending rows into reached_ and the latest layer (and into source_, where there is one),
     // with their slots in `slots`; false when there were none.
     template <int W>
@@ -122,25 +126,35 @@ class WallBound {
     void touch(std::size_t target, const std::uint64_t* rows);
 
     ExactAxis axis_;
-    int columns_;
-    int words_;
+    // Made with the map's columns and rows swapped: columns_ and words_ are those of the swapped map, and
+    // everything but the mask, the changes and outReached_ lies as they do.
+    bool transposed_;
     int exactSpeed_;
     int freeSpeed_;
     int velocities_;
+    int outColumns_;  // the map's own
+    int outWords_;
+    int columns_ = 0;
+    int words_ = 0;
     // Per slot: the rows a state may stand on, neither "X" nor a goal, with a velocity a car can hold there.
     std::vector<std::uint64_t> open_;
     std::vector<std::uint64_t> reached_;  // per slot: the rows whose bound is known (within the layers made)
     std::vector<std::uint64_t> latest_;   // per slot: the rows of the latest layer
     std::vector<std::uint64_t> pending_;  // per slot: the candidates for the next layer
-    std::vector<std::uint64_t> mask_;     // per slot: the rows within the limit
+    std::vector<std::uint64_t> mask_;     // per slot as the map lies: the rows within the limit
+    std::vector<std::uint64_t> outReached_;  // swapped: reached_ as the map lies
     std::vector<std::uint64_t> ones_;
     std::vector<std::size_t> changedSlots_;  // the slots of the latest layer
     std::vector<std::size_t> pendingSlots_;
     std::vector<char> isPending_;
     std::vector<char> done_;  // per slot: every open row has its bound
-    std::vector<std::uint64_t> scratch_;
-    std::vector<std::uint64_t> nearScratch_;
-    std::vector<std::uint64_t> slotBits_;  // a bit per slot, zero between uses
+    // Swapped: per block of 64 columns by one word of rows, zero between layers: the latest layer's rows,
+    // which of its words hold
+    // any of its words (a bit each) and how many rows.
+    std::vector<std::uint64_t> blocks_;
+    std::vector<std::uint64_t> blockWords_;
+    std::vector<int> blockRows_;
+    std::vector<std::size_t> usedBlocks_;
     // Per column: the rows where a landing counts as a move; empty when every landing does.
     std::vector<std::uint64_t> counted_;
     std::vector<std::uint64_t> source_;  // per slot: the rows whose predecessors are being found
@@ -151,7 +165,7 @@ class WallBound {
     std::vector<std::size_t> fresh_;  // the slots that gained rows in the latest closure step
     std::vector<std::size_t> added_;
     std::vector<char> inLayer_;             // per slot: among changedSlots_
-    std::vector<Change> changes_;           // every layer's rows, layer after layer
+    std::vector<Change> changes_;           // every layer's rows as the map lies, layer after layer
     std::vector<std::size_t> layerStarts_;  // where each layer begins in changes_
     std::size_t applied_ = 0;               // how many layers the mask holds
     bool complete_ = false;

@@ -1,8 +1,9 @@
-// A column's cells as bits: the sixteen-at-a-time compare, the cells after the last sixteen, and a map
-// higher than a word.
+// A column's cells as bits: the sixteen-at-a-time compare, the cells after the last sixteen, a map higher
+// than a word, and the bits with columns and rows swapped.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,6 +62,58 @@ TEST(CellBits, MapHigherThanAWord) {
     EXPECT_EQ(bits.openCount, 129u);
     EXPECT_EQ(bits.open, (std::vector<std::uint64_t>{0xFFFFFFFFFFFFFFFD, 0x1, ~std::uint64_t(0), 0x1}));
     EXPECT_EQ(bits.goals, (std::vector<std::uint64_t>{0, 0x1, 0x4, 0}));
+}
+
+TEST(CellBits, Transpose64MovesEachBitAcrossTheDiagonal) {
+    struct Case {
+        int word;
+        int bit;
+    };
+    for (const Case c : {Case{0, 0}, Case{3, 17}, Case{17, 3}, Case{0, 63}, Case{63, 0}, Case{40, 41}}) {
+        SCOPED_TRACE(testing::Message() << "word " << c.word << ", bit " << c.bit);
+        std::uint64_t bits[64] = {};
+        bits[c.word] = std::uint64_t(1) << c.bit;
+        transpose64(bits);
+        for (int i = 0; i < 64; ++i) EXPECT_EQ(bits[i], i == c.bit ? std::uint64_t(1) << c.word : 0u) << i;
+    }
+}
+
+// The map with columns and rows swapped, cell by cell.
+Pole swappedPole(const Pole& pole) {
+    Pole swapped;
+    swapped.reset(pole.vyska(), pole.sirka());
+    for (int x = 1; x <= pole.sirka(); ++x) {
+        for (int y = 1; y <= pole.vyska(); ++y) swapped.set(y, x, pole(x, y));
+    }
+    return swapped;
+}
+
+// Swapped bits are the bits of the swapped map, on maps narrower and wider than a word, and of several words
+// both ways.
+TEST(CellBits, TransposedAreTheBitsOfTheSwappedMap) {
+    struct Size {
+        int width;
+        int height;
+    };
+    std::mt19937 random(20261223);
+    for (const Size size :
+         {Size{1, 1}, Size{3, 70}, Size{70, 3}, Size{64, 64}, Size{65, 130}, Size{255, 255}, Size{200, 17}}) {
+        SCOPED_TRACE(testing::Message() << size.width << " x " << size.height);
+        Pole pole;
+        pole.reset(size.width, size.height);
+        const char symbols[] = {'.', 'X', 'C', ':', 'S'};
+        for (int x = 1; x <= size.width; ++x) {
+            for (int y = 1; y <= size.height; ++y) pole.set(x, y, std::uint8_t(symbols[random() % 5]));
+        }
+        const CellBits swapped = transposed(cellBits(pole));
+        const CellBits expected = cellBits(swappedPole(pole));
+        EXPECT_EQ(swapped.width, expected.width);
+        EXPECT_EQ(swapped.height, expected.height);
+        EXPECT_EQ(swapped.words, expected.words);
+        EXPECT_EQ(swapped.openCount, expected.openCount);
+        EXPECT_EQ(swapped.open, expected.open);
+        EXPECT_EQ(swapped.goals, expected.goals);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The bounds that see the walls: values worked out by hand on small maps, the masks a limit gives, never more
-// than the fewest moves of the plain search, and the benchmark's walled maps with their known routes.
+// than the fewest moves of the plain search, the same along the rows as along the columns of the swapped map,
+// and the benchmark's walled maps with their known routes.
 #include "search/WallBound.h"
 
 #include <gtest/gtest.h>
@@ -295,6 +296,105 @@ TEST(WallBound, WithTheReachNeverAboveTheFewestMovesFromAReachedState) {
                 }
             }
             level.swap(next);
+        }
+    });
+}
+
+// The bits of `columns` columns of `rows` rows, `words` words a column, with columns and rows swapped, bit
+// by bit.
+std::vector<std::uint64_t> swappedBits(const std::uint64_t* bits, int columns, int rows, std::size_t words) {
+    const std::size_t swappedWords = std::size_t(columns + 63) / 64;
+    std::vector<std::uint64_t> swapped(std::size_t(rows) * swappedWords);
+    for (int x = 0; x < columns; ++x) {
+        for (int y = 0; y < rows; ++y) {
+            if (bits[std::size_t(x) * words + std::size_t(y) / 64] >> (y % 64) & 1)
+                swapped[std::size_t(y) * swappedWords + std::size_t(x) / 64] |= std::uint64_t(1) << (x % 64);
+        }
+    }
+    return swapped;
+}
+
+// Exact along the rows of a map is exact along the columns of the map with its columns and rows swapped,
+// state for state: its masks within a few limits, while not every bound is known and after, its finite
+// states and every state's bound; also where only some landings count and with a reach along the columns.
+TEST(WallBound, AlongTheRowsIsAlongTheColumnsOfTheSwappedMap) {
+    forEachWalledMap(20261224, 40, 150, 150, [](int i, int width, int height, const Pole& pole, Cell start) {
+        SCOPED_TRACE(testing::Message() << "map " << i << ", " << width << " x " << height);
+        Pole swappedPole;
+        swappedPole.reset(height, width);
+        for (int x = 1; x <= width; ++x) {
+            for (int y = 1; y <= height; ++y) swappedPole.set(y, x, pole(x, y));
+        }
+        const CellBits cells = cellBits(pole);
+        const CellBits swappedCells = cellBits(swappedPole);
+        const int rowSpeed = topSpeed(height);
+        const int columnSpeed = topSpeed(width);
+        // Every third cell counts; the reach along the columns from the columns-exact bound.
+        std::vector<std::uint64_t> counted(cells.open.size());
+        for (std::size_t k = 0; k < counted.size(); ++k) counted[k] = cells.open[k] & 0x9249249249249249u;
+        const std::vector<std::uint64_t> swappedCounted =
+            swappedBits(counted.data(), width, height, cells.words);
+        WallBound columns(cells, ExactAxis::Columns, columnSpeed, rowSpeed);
+        const FreeAxisReach reach = reachAlongExactAxis(columns, cells);
+        FreeAxisReach swappedReach{reach.speed, std::size_t(height), swappedCells.words, {}};
+        for (int d = 0; d <= reach.speed; ++d) {
+            const std::vector<std::uint64_t> plane =
+                swappedBits(reach.atLeast(d, 0), width, height, cells.words);
+            swappedReach.rows.insert(swappedReach.rows.end(), plane.begin(), plane.end());
+        }
+        struct Variant {
+            const char* name;
+            const std::vector<std::uint64_t>* counted;
+            const std::vector<std::uint64_t>* swappedCounted;
+            const FreeAxisReach* reach;
+            const FreeAxisReach* swappedReach;
+        };
+        for (const Variant& v : {Variant{"every landing counts", nullptr, nullptr, nullptr, nullptr},
+                                 Variant{"some landings count", &counted, &swappedCounted, nullptr, nullptr},
+                                 Variant{"with the reach", nullptr, nullptr, &reach, &swappedReach},
+                                 Variant{"both", &counted, &swappedCounted, &reach, &swappedReach}}) {
+            SCOPED_TRACE(v.name);
+            WallBound rows(cells, ExactAxis::Rows, rowSpeed, columnSpeed, v.counted, v.reach);
+            WallBound swapped(swappedCells, ExactAxis::Columns, rowSpeed, columnSpeed, v.swappedCounted,
+                              v.swappedReach);
+            ASSERT_EQ(rows.fromRest(start.x, start.y), swapped.fromRest(start.y, start.x));
+            auto sameMasks = [&](bool finite) {
+                for (int vy = -rowSpeed; vy <= rowSpeed; ++vy) {
+                    for (int x = 0; x < width; ++x) {
+                        for (int y = 0; y < height; ++y) {
+                            const bool a = rows.withinLimit(vy, std::size_t(x))[y / 64] >> (y % 64) & 1;
+                            const bool b = swapped.withinLimit(vy, std::size_t(y))[x / 64] >> (x % 64) & 1;
+                            ASSERT_EQ(a, b) << "within, velocity " << vy << " at " << x + 1 << ", " << y + 1;
+                            if (!finite) continue;
+                            const bool c = rows.finite(vy, std::size_t(x))[y / 64] >> (y % 64) & 1;
+                            const bool d = swapped.finite(vy, std::size_t(y))[x / 64] >> (x % 64) & 1;
+                            ASSERT_EQ(c, d) << "finite, velocity " << vy << " at " << x + 1 << ", " << y + 1;
+                        }
+                    }
+                }
+            };
+            for (const std::uint32_t limit : {0u, 2u, 5u, 1u}) {
+                SCOPED_TRACE(testing::Message() << "limit " << limit);
+                rows.setLimit(limit);
+                swapped.setLimit(limit);
+                sameMasks(false);
+            }
+            const std::vector<std::uint8_t> byRows = rows.saturatedMoves();
+            const std::vector<std::uint8_t> bySwapped = swapped.saturatedMoves();
+            for (int vy = -rowSpeed; vy <= rowSpeed; ++vy) {
+                for (int x = 1; x <= width; ++x) {
+                    for (int y = 1; y <= height; ++y) {
+                        ASSERT_EQ(byRows[movesAt(rows, width, vy, x, y)],
+                                  bySwapped[movesAt(swapped, height, vy, y, x)])
+                            << "velocity " << vy << " at " << x << ", " << y;
+                    }
+                }
+            }
+            rows.setLimit(kUnreachable - 1);
+            swapped.setLimit(kUnreachable - 1);
+            sameMasks(true);
+            ASSERT_EQ(rows.finiteStates().size(),
+                      std::size_t(2 * rowSpeed + 1) * std::size_t(width) * cells.words);
         }
     });
 }
