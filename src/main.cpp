@@ -1,9 +1,12 @@
 // Trovanka: the window program. Start-up, the event loop, and the shutdown in their order.
 #include "HlavniOkno.h"
 #include "platform/TApplication.h"
+#include "search/FreedMemory.h"
 
 int main(int argc, char** argv) {
     using namespace trovanka;
+    // A map is searched again and again in one session.
+    keepFreedMemory();
     TApplication application(argc, argv);
     application.Initialize();
     application.CreateForm(Form1);

@@ -14,6 +14,7 @@
 #include "map/MapLoader.h"
 #include "search/Axis.h"
 #include "search/CellBits.h"
+#include "search/FreedMemory.h"
 #include "search/RouteSearch.h"
 #include "search/SplitBound.h"
 #include "search/WallBound.h"
@@ -100,6 +101,8 @@ void withReach(benchmark::State& state, const Map& map, WallBound::ExactAxis axi
 }  // namespace
 
 int main(int argc, char** argv) {
+    // As the window program does.
+    keepFreedMemory();
     const std::filesystem::path data(TROVANKA_TEST_DATA);
     const std::filesystem::path walled(TROVANKA_BENCH_MAPS);
     static const std::pair<std::string, std::filesystem::path> files[] = {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "map/MapLoader.h"
+#include "search/FreedMemory.h"
 #include "search/RouteSearch.h"
 #include "support/PlainSearch.h"
 
@@ -217,6 +218,8 @@ double peakMemory(const BenchMap& map) {
     if (pid == 0) {
         ::close(pipeEnds[0]);
         long difference = -1;
+        // What the parent freed and kept would be reused, and never counted.
+        releaseFreedMemory();
         if (std::ofstream("/proc/self/clear_refs") << "5") {
             const long before = statusLine("VmRSS:");
             benchmark::DoNotOptimize(hledej(map.pole, map.start));
@@ -268,6 +271,8 @@ std::vector<std::shared_ptr<const BenchMap>> allMaps() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // As the window program does.
+    keepFreedMemory();
     const std::vector<std::shared_ptr<const BenchMap>> maps = allMaps();
     for (const auto& map : maps) {
         benchmark::RegisterBenchmark(("hledej/" + map->name).c_str(), [map](benchmark::State& state) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "map/MapLoader.h"
+#include "search/FreedMemory.h"
 #include "search/RouteSearch.h"
 
 namespace {
@@ -58,6 +59,8 @@ bool sameSteps(const std::vector<SearchStep>& a, const std::vector<SearchStep>& 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // As the window program does.
+    keepFreedMemory();
     const bool everyBound = argc > 1 && std::string(argv[1]) == "--every-bound";
     if (everyBound) {
         --argc;

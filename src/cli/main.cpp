@@ -20,6 +20,7 @@
 #include "platform/Canvas.h"
 #include "platform/EInOutError.h"
 #include "search/FindRoute.h"
+#include "search/FreedMemory.h"
 #include "search/RouteFile.h"
 #include "search/RouteReading.h"
 #include "search/RouteRules.h"
@@ -276,6 +277,8 @@ int wrongArguments(const std::string& proc) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The maps are searched one after another.
+    keepFreedMemory();
     std::vector<std::string> files;
     std::optional<std::string> pictureFile;
     bool checking = false;

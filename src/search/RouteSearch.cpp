@@ -41,6 +41,8 @@ SearchResult searchWithWords(const Pole& pole, Cell start, bool everyBound, Sear
 SearchResult search(const Pole& pole, Cell start, bool everyBound, SearchThreads threads) {
     if (!pole.contains(start.x, start.y) || pole(start.x, start.y) == kOffPath) return {};
     if (pole(start.x, start.y) == kGoal) return {{start}, 1, {}};
+    // The bounds that see the walls hold a row or a column of cells in four words at most.
+    if (pole.sirka() > 256) throw std::length_error("map too wide to search");
     // A column's rows as bits: one word for every 64 rows.
     switch ((pole.vyska() + 63) / 64) {
         case 1:

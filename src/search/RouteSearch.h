@@ -74,7 +74,7 @@ SearchThreads defaultThreads();
 
 // A shortest route from `start`, at rest, to the first "C" it lands on, or none: a move that lands off the
 // grid or on "X" goes no further. The same grid always gives the same route. Throws std::length_error for a
-// grid of more than 256 rows, which no map file gives.
+// grid of more than 256 columns or rows, which no map file gives.
 SearchResult hledej(const Pole& pole, Cell start, SearchThreads threads = defaultThreads());
 
 // hledej() with every lower bound it has in use from the first round on, wherever the grid has walls, and

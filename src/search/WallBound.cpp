@@ -267,7 +267,7 @@ WallBound::WallBound(const CellBits& cells, ExactAxis axis, int exactSpeed, int 
                 if (bits == 0) continue;
                 const std::size_t at = s * w + k;
                 reached_[at] = latest_[at] = bits;
-                changes_.push_back({std::uint32_t(at), bits});
+                made_.push_back({std::uint32_t(at), bits});
                 any = true;
             }
             if (any) {
@@ -281,10 +281,19 @@ WallBound::WallBound(const CellBits& cells, ExactAxis axis, int exactSpeed, int 
         return;
     }
     if (!counted_.empty()) withWords(words_, [&](auto w) { closeOverFreeMoves<decltype(w)::value>(); });
-    if (transposed_) swapLatestLayer(0);
+    keepLatestLayer();
 }
 
-void WallBound::swapLatestLayer(std::size_t layerStart) {
+void WallBound::keepLatestLayer() {
+    if (transposed_) {
+        swapLatestLayer();
+    } else {
+        changes_.insert(changes_.end(), made_.begin(), made_.end());
+    }
+    made_.clear();
+}
+
+void WallBound::swapLatestLayer() {
     // The layer's words gathered into blocks of 64 columns by one word of rows. A block with few rows has
     // them moved one by one; a fuller one is transposed whole, which costs as much as some hundred rows.
     constexpr int kFewRows = 128;
@@ -295,18 +304,17 @@ void WallBound::swapLatestLayer(std::size_t layerStart) {
         blockWords_.resize(blocks_.size() / 64);
         blockRows_.resize(blockWords_.size());
     }
-    for (std::size_t i = layerStart; i < changes_.size(); ++i) {
-        const std::size_t word = changes_[i].word;
+    for (const Change& change : made_) {
+        const std::size_t word = change.word;
         const std::size_t s = word / w;
         const std::size_t velocity = s / std::size_t(columns_);
         const std::size_t column = s % std::size_t(columns_);
         const std::size_t block = (velocity * columnBlocks + column / 64) * w + word % w;
         if (blockWords_[block] == 0) usedBlocks_.push_back(block);
         blockWords_[block] |= std::uint64_t(1) << (column % 64);
-        blockRows_[block] += detail::countBits(changes_[i].bits);
-        blocks_[block * 64 + column % 64] |= changes_[i].bits;
+        blockRows_[block] += detail::countBits(change.bits);
+        blocks_[block * 64 + column % 64] |= change.bits;
     }
-    changes_.resize(layerStart);
     for (const std::size_t block : usedBlocks_) {
         std::uint64_t* bits = &blocks_[block * 64];
         // The block's columns are 64 rows of the map, its word of rows 64 columns of the map.
@@ -383,8 +391,7 @@ std::vector<std::uint8_t> WallBound::saturatedMoves() {
     // Every layer is made: room for as many changes as there can be is reserved once (each adds a row to a
     // word that keeps its rows, so no word changes more than 64 times), and only the part written is ever
     // touched. Growing by doubling would copy them and touch twice as much memory, megabytes on a large map.
-    // Swapped, a layer's changes as made and as the map lies are both there while it is swapped.
-    changes_.reserve(64 * (mask_.size() + (transposed_ ? reached_.size() : 0)));
+    changes_.reserve(64 * mask_.size());
     while (nextLayer()) {
     }
     std::vector<std::uint8_t> moves(mask_.size() * 64, 255);
@@ -530,7 +537,7 @@ bool WallBound::takePending(std::vector<std::size_t>& slots) {
             if (fresh == 0) continue;
             latest_[at] |= fresh;
             if (!source_.empty()) source_[at] = fresh;
-            changes_.push_back({std::uint32_t(at), fresh});
+            made_.push_back({std::uint32_t(at), fresh});
             any = true;
         }
         if (missing == 0) done_[s] = 1;
@@ -604,7 +611,7 @@ bool WallBound::nextLayerOf() {
     }
     layerStarts_.push_back(layerStart);
     if (!counted_.empty()) closeOverFreeMoves<W>();
-    if (transposed_) swapLatestLayer(layerStart);
+    keepLatestLayer();
     return true;
 }
 

@@ -111,9 +111,10 @@ class WallBound {
     void predecessorsOf(const std::vector<std::size_t>& slots, const std::vector<std::uint64_t>& source);
     template <int W>
     void predecessorsByColumns(std::size_t changed, const std::vector<std::uint64_t>& source);
-    // Where columns and rows are swapped: the latest layer's changes, from `layerStart` on, as the map
-    // lies, in their place.
-    void swapLatestLayer(std::size_t layerStart);
+    // Adds the latest layer's changes, made_, to changes_ as the map lies, and empties made_.
+    void keepLatestLayer();
+    // The same where columns and rows are swapped.
+    void swapLatestLayer();
     // Moves the pending rows into reached_ and the latest layer (and into source_, where there is one),
     // with their slots in `slots`; false when there were none.
     template <int W>
@@ -166,6 +167,7 @@ class WallBound {
     std::vector<std::size_t> added_;
     std::vector<char> inLayer_;             // per slot: among changedSlots_
     std::vector<Change> changes_;           // every layer's rows as the map lies, layer after layer
+    std::vector<Change> made_;              // the latest layer's rows as they are made
     std::vector<std::size_t> layerStarts_;  // where each layer begins in changes_
     std::size_t applied_ = 0;               // how many layers the mask holds
     bool complete_ = false;

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -163,6 +164,43 @@ TEST(Hledej, StartOffTheGridOrOnXFindsNothing) {
     EXPECT_TRUE(hledej(pole, {5, 1}).route.empty());
     EXPECT_TRUE(hledej(pole, {1, 1}).route.empty());
     EXPECT_TRUE(hledej(Pole{}, {1, 1}).route.empty());
+}
+
+// A grid of `width` x `height` cells with a wall across the middle column but for its last cell, the start
+// in the first cell and a goal in the last.
+Pole walledGrid(int width, int height) {
+    Pole pole;
+    pole.reset(width, height);
+    for (int x = 1; x <= width; ++x) {
+        for (int y = 1; y <= height; ++y)
+            pole.set(x, y, x == (width + 1) / 2 && y < height ? kOffPath : kPath);
+    }
+    pole.set(1, 1, kStart);
+    pole.set(width, height, kGoal);
+    return pole;
+}
+
+// Up to 256 cells either way the search holds a column or a row of cells; beyond it says so rather than
+// search.
+TEST(Hledej, SearchesUpTo256CellsEitherWay) {
+    struct Case {
+        int width;
+        int height;
+        bool searched;
+    };
+    for (const Case c : {Case{256, 5, true}, Case{5, 256, true}, Case{257, 5, false}, Case{5, 257, false}}) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        const Pole pole = walledGrid(c.width, c.height);
+        if (!c.searched) {
+            EXPECT_THROW(hledej(pole, {1, 1}), std::length_error);
+            EXPECT_THROW(hledejWithEveryBound(pole, {1, 1}), std::length_error);
+            continue;
+        }
+        const std::optional<int> moves = test::plainSearch(pole, {1, 1}).moves;
+        ASSERT_TRUE(moves);
+        EXPECT_EQ(hledej(pole, {1, 1}).moveCount(), *moves);
+        EXPECT_EQ(hledejWithEveryBound(pole, {1, 1}).moveCount(), *moves);
+    }
 }
 
 TEST(Hledej, FollowsTheFirstRouteFoundInTheOrderOfTheChanges) {
