@@ -250,15 +250,18 @@ class BidirectionalSearch {
         wallsTried_ = true;
         const Clock::time_point start = Clock::now();
         const int columnSpeed = largestSpeed(axisX_);
-        // The two are independent, and their layers up to the start's bound are the bulk of their work.
+        // The two are independent, and their layers up to the start's bound are the bulk of their work; so
+        // are their masks up to it, which every round with them needs.
         bothAtOnce(
             [&] {
                 rowBound_.emplace(cells_, WallBound::ExactAxis::Rows, vmax_, columnSpeed);
                 startByRows_ = fromStart(*rowBound_);
+                if (startByRows_ < kUnreachable) rowBound_->setLimit(startByRows_);
             },
             [&] {
                 columnBound_.emplace(cells_, WallBound::ExactAxis::Columns, columnSpeed, vmax_);
                 startByColumns_ = fromStart(*columnBound_);
+                if (startByColumns_ < kUnreachable) columnBound_->setLimit(startByColumns_);
             });
         startBound_ = std::max({startBound_, startByColumns_, startByRows_});
         steps_.push_back({SearchStep::Kind::WallBounds, startBound_, 0, {}, millisecondsSince(start)});
@@ -294,12 +297,14 @@ class BidirectionalSearch {
                 rowBound_.emplace(cells_, WallBound::ExactAxis::Rows, vmax_, columnSpeed, nullptr,
                                   &*reachAlongColumns_);
                 startByRows_ = fromStart(*rowBound_);
+                if (startByRows_ < kUnreachable) rowBound_->setLimit(startByRows_);
             },
             columns,
             [&] {
                 columnBound_.emplace(cells_, WallBound::ExactAxis::Columns, columnSpeed, vmax_, nullptr,
                                      &*reachAlongRows_);
                 startByColumns_ = fromStart(*columnBound_);
+                if (startByColumns_ < kUnreachable) columnBound_->setLimit(startByColumns_);
             });
         startBound_ = std::max({startBound_, startByColumns_, startByRows_});
         steps_.push_back({SearchStep::Kind::ReachBounds, startBound_, 0, {}, millisecondsSince(start)});

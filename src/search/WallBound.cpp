@@ -7,6 +7,10 @@
 #include <cstring>
 #include <type_traits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "search/Axis.h"
 #include "search/CellBits.h"
 #include "search/RowSet.h"
@@ -190,6 +194,42 @@ std::vector<std::uint64_t> arrivalsFromRest(const CellBits& cells, WallBound::Ex
     return arrived;
 }
 
+// Bytes `columns` columns of `rows` rows (column c at from + c * stride) into `rows` columns of `columns`
+// rows (into + r * intoStride): byte r of column c becomes byte c of column r.
+void transposeBytes(const std::uint8_t* from, std::size_t stride, std::size_t columns, std::size_t rows,
+                    std::uint8_t* into, std::size_t intoStride) {
+    std::size_t c = 0;
+#if defined(__SSE2__)
+    // Sixteen by sixteen at a time: four rounds of interleaving column k with column k + 8.
+    for (; c + 16 <= columns; c += 16) {
+        std::size_t r = 0;
+        for (; r + 16 <= rows; r += 16) {
+            __m128i a[16];
+            __m128i b[16];
+            for (int k = 0; k < 16; ++k)
+                a[k] = _mm_loadu_si128(
+                    reinterpret_cast<const __m128i*>(from + (c + std::size_t(k)) * stride + r));
+            for (int round = 0; round < 4; ++round) {
+                for (int k = 0; k < 8; ++k) {
+                    b[2 * k] = _mm_unpacklo_epi8(a[k], a[k + 8]);
+                    b[2 * k + 1] = _mm_unpackhi_epi8(a[k], a[k + 8]);
+                }
+                std::copy_n(b, 16, a);
+            }
+            for (int k = 0; k < 16; ++k)
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(into + (r + std::size_t(k)) * intoStride + c),
+                                 a[k]);
+        }
+        for (; r < rows; ++r) {
+            for (std::size_t k = c; k < c + 16; ++k) into[r * intoStride + k] = from[k * stride + r];
+        }
+    }
+#endif
+    for (; c < columns; ++c) {
+        for (std::size_t r = 0; r < rows; ++r) into[r * intoStride + c] = from[c * stride + r];
+    }
+}
+
 }  // namespace
 
 WallBound::WallBound(const CellBits& cells, ExactAxis axis, int exactSpeed, int freeSpeed,
@@ -218,7 +258,6 @@ WallBound::WallBound(const CellBits& cells, ExactAxis axis, int exactSpeed, int 
     isPending_.resize(slots);
     done_.resize(slots);
     inLayer_.resize(slots);
-    if (transposed_) outReached_.resize(mask_.size());
     if (counted) {
         if (transposed_) {
             counted_.resize(grid.open.size());
@@ -267,7 +306,7 @@ WallBound::WallBound(const CellBits& cells, ExactAxis axis, int exactSpeed, int 
                 if (bits == 0) continue;
                 const std::size_t at = s * w + k;
                 reached_[at] = latest_[at] = bits;
-                made_.push_back({std::uint32_t(at), bits});
+                changes_.push_back({std::uint32_t(at), bits});
                 any = true;
             }
             if (any) {
@@ -277,23 +316,36 @@ WallBound::WallBound(const CellBits& cells, ExactAxis axis, int exactSpeed, int 
         }
     }
     if (changedSlots_.empty()) {
-        complete_ = true;
+        markComplete();
         return;
     }
     if (!counted_.empty()) withWords(words_, [&](auto w) { closeOverFreeMoves<decltype(w)::value>(); });
-    keepLatestLayer();
 }
 
-void WallBound::keepLatestLayer() {
-    if (transposed_) {
-        swapLatestLayer();
-    } else {
-        changes_.insert(changes_.end(), made_.begin(), made_.end());
+void WallBound::markComplete() {
+    complete_ = true;
+    if (!transposed_) return;
+    // Per velocity, the swapped map's columns (the map's rows) become rows again.
+    outReached_.assign(mask_.size(), 0);
+    const std::size_t plane = std::size_t(columns_) * std::size_t(words_);
+    const std::size_t outPlane = std::size_t(outColumns_) * std::size_t(outWords_);
+    for (int v = 0; v < velocities_; ++v) {
+        transposeBits(&reached_[std::size_t(v) * plane], std::size_t(columns_), std::size_t(words_),
+                      std::size_t(outColumns_), &outReached_[std::size_t(v) * outPlane],
+                      std::size_t(outWords_));
     }
-    made_.clear();
 }
 
-void WallBound::swapLatestLayer() {
+void WallBound::swapLayers(std::size_t layers) {
+    while (outLayerStarts_.size() < layers) {
+        const std::size_t layer = outLayerStarts_.size();
+        outLayerStarts_.push_back(outChanges_.size());
+        swapLayer(layerStarts_[layer],
+                  layer + 1 < layerStarts_.size() ? layerStarts_[layer + 1] : changes_.size());
+    }
+}
+
+void WallBound::swapLayer(std::size_t from, std::size_t to) {
     // The layer's words gathered into blocks of 64 columns by one word of rows. A block with few rows has
     // them moved one by one; a fuller one is transposed whole, which costs as much as some hundred rows.
     constexpr int kFewRows = 128;
@@ -304,7 +356,8 @@ void WallBound::swapLatestLayer() {
         blockWords_.resize(blocks_.size() / 64);
         blockRows_.resize(blockWords_.size());
     }
-    for (const Change& change : made_) {
+    for (std::size_t c = from; c < to; ++c) {
+        const Change& change = changes_[c];
         const std::size_t word = change.word;
         const std::size_t s = word / w;
         const std::size_t velocity = s / std::size_t(columns_);
@@ -346,8 +399,7 @@ void WallBound::swapLatestLayer() {
             const std::size_t column = columnWord * 64 + std::size_t(i);
             const std::size_t at =
                 (velocity * std::size_t(outColumns_) + column) * std::size_t(outWords_) + rowWord;
-            outReached_[at] |= swapped[i];
-            changes_.push_back({std::uint32_t(at), swapped[i]});
+            outChanges_.push_back({std::uint32_t(at), swapped[i]});
         }
         blockWords_[block] = 0;
         blockRows_[block] = 0;
@@ -364,12 +416,8 @@ std::uint32_t WallBound::fromRest(int column, int row) {
     while (!(reached_[at] & bit)) {
         if (!nextLayer()) return kUnreachable;
     }
-    // The changes lie as the map does, swapped or not.
-    const std::size_t word =
-        outSlot(0, std::size_t(column - 1)) * std::size_t(outWords_) + std::size_t(row - 1) / 64;
-    const std::uint64_t rowBit = std::uint64_t(1) << ((row - 1) % 64);
     for (std::size_t i = changes_.size(); i-- > 0;) {
-        if (changes_[i].word == word && (changes_[i].bits & rowBit)) {
+        if (changes_[i].word == at && (changes_[i].bits & bit)) {
             const auto layer = std::upper_bound(layerStarts_.begin(), layerStarts_.end(), i);
             return std::uint32_t(layer - layerStarts_.begin() - 1);
         }
@@ -391,10 +439,10 @@ std::vector<std::uint8_t> WallBound::saturatedMoves() {
     // Every layer is made: room for as many changes as there can be is reserved once (each adds a row to a
     // word that keeps its rows, so no word changes more than 64 times), and only the part written is ever
     // touched. Growing by doubling would copy them and touch twice as much memory, megabytes on a large map.
-    changes_.reserve(64 * mask_.size());
+    changes_.reserve(64 * reached_.size());
     while (nextLayer()) {
     }
-    std::vector<std::uint8_t> moves(mask_.size() * 64, 255);
+    std::vector<std::uint8_t> moves(reached_.size() * 64, 255);
     for (std::size_t layer = 0; layer < layerStarts_.size(); ++layer) {
         const std::size_t end = layer + 1 < layerStarts_.size() ? layerStarts_[layer + 1] : changes_.size();
         const std::uint8_t value = std::uint8_t(std::min<std::size_t>(layer, 254));
@@ -413,7 +461,18 @@ std::vector<std::uint8_t> WallBound::saturatedMoves() {
             }
         }
     }
-    return moves;
+    if (!transposed_) return moves;
+    // Per velocity, the swapped map's columns (the map's rows) become rows again; rows past the map's last
+    // one hold no state.
+    std::vector<std::uint8_t> asMapLies(mask_.size() * 64, 255);
+    const std::size_t plane = std::size_t(columns_) * std::size_t(words_) * 64;
+    const std::size_t outPlane = std::size_t(outColumns_) * std::size_t(outWords_) * 64;
+    for (int v = 0; v < velocities_; ++v) {
+        transposeBytes(&moves[std::size_t(v) * plane], std::size_t(words_) * 64, std::size_t(columns_),
+                       std::size_t(outColumns_), &asMapLies[std::size_t(v) * outPlane],
+                       std::size_t(outWords_) * 64);
+    }
+    return asMapLies;
 }
 
 const std::vector<std::uint64_t>& WallBound::finiteStates() {
@@ -452,13 +511,16 @@ void WallBound::setLimit(std::uint32_t limit) {
     while (layerStarts_.size() < wanted && nextLayer()) {
     }
     const std::size_t target = std::min(wanted, layerStarts_.size());
+    if (transposed_) swapLayers(target);
+    const std::vector<Change>& changes = transposed_ ? outChanges_ : changes_;
+    const std::vector<std::size_t>& starts = transposed_ ? outLayerStarts_ : layerStarts_;
     auto layerStart = [&](std::size_t layer) {
-        return layer < layerStarts_.size() ? layerStarts_[layer] : changes_.size();
+        return layer < starts.size() ? starts[layer] : changes.size();
     };
     // The layers are disjoint, so adding one and taking it away are the same flip.
     const std::size_t from = layerStart(std::min(applied_, target));
     const std::size_t to = layerStart(std::max(applied_, target));
-    for (std::size_t i = from; i < to; ++i) mask_[changes_[i].word] ^= changes_[i].bits;
+    for (std::size_t i = from; i < to; ++i) mask_[changes[i].word] ^= changes[i].bits;
     applied_ = target;
 }
 
@@ -537,7 +599,7 @@ bool WallBound::takePending(std::vector<std::size_t>& slots) {
             if (fresh == 0) continue;
             latest_[at] |= fresh;
             if (!source_.empty()) source_[at] = fresh;
-            made_.push_back({std::uint32_t(at), fresh});
+            changes_.push_back({std::uint32_t(at), fresh});
             any = true;
         }
         if (missing == 0) done_[s] = 1;
@@ -602,7 +664,7 @@ bool WallBound::nextLayerOf() {
     }
     const std::size_t layerStart = changes_.size();
     if (!takePending<W>(changedSlots_)) {
-        complete_ = true;
+        markComplete();
         return false;
     }
     for (const std::size_t s : changedSlots_) inLayer_[s] = 1;
@@ -611,7 +673,6 @@ bool WallBound::nextLayerOf() {
     }
     layerStarts_.push_back(layerStart);
     if (!counted_.empty()) closeOverFreeMoves<W>();
-    keepLatestLayer();
     return true;
 }
 

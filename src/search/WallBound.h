@@ -111,10 +111,12 @@ class WallBound {
     void predecessorsOf(const std::vector<std::size_t>& slots, const std::vector<std::uint64_t>& source);
     template <int W>
     void predecessorsByColumns(std::size_t changed, const std::vector<std::uint64_t>& source);
-    // Adds the latest layer's changes, made_, to changes_ as the map lies, and empties made_.
-    void keepLatestLayer();
-    // The same where columns and rows are swapped.
-    void swapLatestLayer();
+    // Every bound is known: complete_, and outReached_ where columns and rows are swapped.
+    void markComplete();
+    // Where columns and rows are swapped: outChanges_ and outLayerStarts_ hold the first `layers` layers.
+    void swapLayers(std::size_t layers);
+    // Adds the changes from .. to (one layer's) to outChanges_ as the map lies.
+    void swapLayer(std::size_t from, std::size_t to);
     // Moves the pending rows into reached_ and the latest layer (and into source_, where there is one),
     // with their slots in `slots`; false when there were none.
     template <int W>
@@ -128,7 +130,7 @@ class WallBound {
 
     ExactAxis axis_;
     // Made with the map's columns and rows swapped: columns_ and words_ are those of the swapped map, and
-    // everything but the mask, the changes and outReached_ lies as they do.
+    // everything but the mask and the out... members lies as they do.
     bool transposed_;
     int exactSpeed_;
     int freeSpeed_;
@@ -143,7 +145,7 @@ class WallBound {
     std::vector<std::uint64_t> latest_;   // per slot: the rows of the latest layer
     std::vector<std::uint64_t> pending_;  // per slot: the candidates for the next layer
     std::vector<std::uint64_t> mask_;     // per slot as the map lies: the rows within the limit
-    std::vector<std::uint64_t> outReached_;  // swapped: reached_ as the map lies
+    std::vector<std::uint64_t> outReached_;  // swapped, once every bound is known: reached_ as the map lies
     std::vector<std::uint64_t> ones_;
     std::vector<std::size_t> changedSlots_;  // the slots of the latest layer
     std::vector<std::size_t> pendingSlots_;
@@ -166,10 +168,12 @@ class WallBound {
     std::vector<std::size_t> fresh_;  // the slots that gained rows in the latest closure step
     std::vector<std::size_t> added_;
     std::vector<char> inLayer_;             // per slot: among changedSlots_
-    std::vector<Change> changes_;           // every layer's rows as the map lies, layer after layer
-    std::vector<Change> made_;              // the latest layer's rows as they are made
+    std::vector<Change> changes_;           // every layer's rows, layer after layer
     std::vector<std::size_t> layerStarts_;  // where each layer begins in changes_
-    std::size_t applied_ = 0;               // how many layers the mask holds
+    // Swapped: the first layers' rows as the map lies, swapped when a limit first needs them.
+    std::vector<Change> outChanges_;
+    std::vector<std::size_t> outLayerStarts_;
+    std::size_t applied_ = 0;  // how many layers the mask holds
     bool complete_ = false;
 };
 
