@@ -1,6 +1,7 @@
 #include "search/Axis.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <utility>
 
@@ -144,6 +145,22 @@ std::vector<std::uint32_t> Axis::movesFrom(std::int32_t from, const std::vector<
     moves[std::size_t(from)] = 0;
     flood(moves, {from}, next_.data(), position_, open, byMoves);
     return moves;
+}
+
+std::shared_ptr<const Axis> axisOfLength(int length) {
+    struct Kept {
+        int length = -1;
+        std::shared_ptr<const Axis> axis;
+    };
+    // Columns and rows of two sizes of map at most, the one asked last in front.
+    thread_local std::array<Kept, 4> kept;
+    auto found = std::find_if(kept.begin(), kept.end(), [&](const Kept& k) { return k.length == length; });
+    if (found == kept.end()) {
+        found = kept.end() - 1;
+        *found = {length, std::make_shared<const Axis>(length)};
+    }
+    std::rotate(kept.begin(), found, found + 1);
+    return kept.front().axis;
 }
 
 int largestSpeed(const Axis& axis) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace trovanka {
@@ -53,6 +54,11 @@ class Axis {
     std::vector<std::int32_t> next_;
     std::vector<std::int32_t> previous_;
 };
+
+// The axis of a line of `length` cells, made once for the last few lengths asked on this thread: a search
+// needs two, the same ones for every map of a size, and on a small map making them costs more than the
+// search itself.
+std::shared_ptr<const Axis> axisOfLength(int length);
 
 // The largest speed |v| of any pair of `axis`.
 int largestSpeed(const Axis& axis);

@@ -26,10 +26,10 @@ constexpr std::size_t kDefaultFromLines = 2048;
 
 template <std::size_t W>
 SearchResult searchWithWords(const Pole& pole, Cell start, bool everyBound, SearchThreads threads) {
-    const Axis axisX(pole.sirka());
-    const std::optional<Axis> separateAxisY =
-        pole.vyska() == pole.sirka() ? std::nullopt : std::optional<Axis>(std::in_place, pole.vyska());
-    const Axis& axisY = separateAxisY ? *separateAxisY : axisX;
+    const std::shared_ptr<const Axis> columns = axisOfLength(pole.sirka());
+    const std::shared_ptr<const Axis> rows = axisOfLength(pole.vyska());
+    const Axis& axisX = *columns;
+    const Axis& axisY = *rows;
     // The cells are read into bits once, for the projections, the search and its bounds.
     const CellBits cells = cellBits(pole);
     return detail::BidirectionalSearch<W>(pole, cells, start, axisX, axisY, detail::Projections(cells),

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "search/Axis.h"
@@ -132,6 +133,22 @@ TEST(Axis, LongLinesCrossWords) {
     std::vector<char> end(200, 0);
     end[199] = 1;
     EXPECT_EQ(movesAlongDiagonal(longer, end, 0, 10), 22u);
+}
+
+// The axes kept for reuse are those of the lengths asked, also once more lengths than are kept have been
+// asked: the pairs run from the first position to the last, 17 of them on a line of 5 cells (3, 4, 3, 4
+// and 3 from the first position on).
+TEST(Axis, OfLengthIsTheAxisOfThatLength) {
+    for (const int length : {5, 7, 5, 9, 11, 13, 15, 5, 7}) {
+        SCOPED_TRACE(length);
+        const std::shared_ptr<const Axis> axis = axisOfLength(length);
+        EXPECT_EQ(axis->position(0), 1);
+        EXPECT_EQ(axis->position(axis->count() - 1), length);
+        if (length == 5) {
+            EXPECT_EQ(axis->count(), 17);
+        }
+    }
+    EXPECT_EQ(axisOfLength(5).get(), axisOfLength(5).get()) << "made once";
 }
 
 }  // namespace
