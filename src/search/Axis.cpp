@@ -176,18 +176,26 @@ std::uint32_t movesAlongDiagonal(const std::vector<char>& open, const std::vecto
     const std::size_t positions = open.size();
     const std::size_t words = (positions + 63) / 64;
     const std::size_t velocities = std::size_t(2 * maxSpeed + 1);
-    std::vector<std::uint64_t> openBits(words), goalBits(words);
+    // One block for all of them: on a small map making them costs more than the search along the diagonal.
+    std::vector<std::uint64_t> memory((4 + 3 * velocities) * words + 2 * velocities);
+    std::uint64_t* const openBits = memory.data();
+    std::uint64_t* const goalBits = openBits + words;
+    std::uint64_t* const sources = goalBits + words;
+    std::uint64_t* const moved = sources + words;
+    std::uint64_t* seen = moved + words;
+    std::uint64_t* level = seen + velocities * words;
+    std::uint64_t* next = level + velocities * words;
+    // Whether a velocity holds states in the level and in the next: a word each.
+    std::uint64_t* inLevel = next + velocities * words;
+    std::uint64_t* inNext = inLevel + velocities;
     for (std::size_t p = 0; p < positions; ++p) {
         openBits[p / 64] |= std::uint64_t(open[p] != 0) << (p % 64);
         goalBits[p / 64] |= std::uint64_t(open[p] != 0 && goal[p] != 0) << (p % 64);
     }
-    std::vector<std::uint64_t> seen(velocities * words), level(velocities * words), next(velocities * words);
-    std::vector<char> inLevel(velocities), inNext(velocities);
     const std::size_t rest = std::size_t(maxSpeed);
     seen[rest * words + std::size_t(from) / 64] = level[rest * words + std::size_t(from) / 64] =
         std::uint64_t(1) << (std::size_t(from) % 64);
     inLevel[rest] = 1;
-    std::vector<std::uint64_t> sources(words), moved(words);
     // The level's velocities lie within [low, high], so the next level's lie within two of those.
     std::size_t low = rest;
     std::size_t high = rest;
@@ -202,13 +210,13 @@ std::uint32_t movesAlongDiagonal(const std::vector<char>& open, const std::vecto
             bool anySource = false;
             for (std::size_t w = std::max(w2 >= 2 ? w2 - 2 : 0, low); w <= std::min(w2 + 2, high); ++w) {
                 if (!inLevel[w]) continue;
-                if (!anySource) std::fill(sources.begin(), sources.end(), std::uint64_t(0));
+                if (!anySource) std::fill_n(sources, words, std::uint64_t(0));
                 anySource = true;
                 for (std::size_t k = 0; k < words; ++k) sources[k] |= level[w * words + k];
             }
             if (!anySource) continue;
             // Bit p moves to p + v; bits moved off either end, or past the last diagonal, land on none.
-            shiftBits(sources.data(), words, int(w2) - maxSpeed, moved.data());
+            shiftBits(sources, words, int(w2) - maxSpeed, moved);
             std::uint64_t fresh = 0;
             for (std::size_t k = 0; k < words; ++k) {
                 // Before the seen test: a move may land on a goal diagonal in a state seen before, such as
@@ -226,8 +234,8 @@ std::uint32_t movesAlongDiagonal(const std::vector<char>& open, const std::vecto
         if (reachedLow == velocities) return kUnreachable;
         low = reachedLow;
         high = reachedHigh;
-        level.swap(next);
-        inLevel.swap(inNext);
+        std::swap(level, next);
+        std::swap(inLevel, inNext);
     }
 }
 
