@@ -130,7 +130,7 @@ class WallBound {
 
     ExactAxis axis_;
     // Made with the map's columns and rows swapped: columns_ and words_ are those of the swapped map, and
-    // everything but the mask and the out... members lies as they do.
+    // everything but mask_ and the members named out... lies as they do.
     bool transposed_;
     int exactSpeed_;
     int freeSpeed_;
@@ -151,9 +151,8 @@ class WallBound {
     std::vector<std::size_t> pendingSlots_;
     std::vector<char> isPending_;
     std::vector<char> done_;  // per slot: every open row has its bound
-    // Swapped: per block of 64 columns by one word of rows, zero between layers: the latest layer's rows,
-    // which of its words hold
-    // any of its words (a bit each) and how many rows.
+    // Swapped, per block of 64 columns by one word of rows, while a layer is swapped (zero between): the
+    // layer's rows, which of the block's 64 words hold any (a bit each), and how many rows they hold.
     std::vector<std::uint64_t> blocks_;
     std::vector<std::uint64_t> blockWords_;
     std::vector<int> blockRows_;
