@@ -30,10 +30,7 @@ std::string threadsDiffer(const SearchResult& alone, const SearchResult& spread)
         return std::to_string(spread.steps.size()) + " steps, " + std::to_string(alone.steps.size()) +
                " alone";
     for (std::size_t i = 0; i < alone.steps.size(); ++i) {
-        const SearchStep& a = alone.steps[i];
-        const SearchStep& b = spread.steps[i];
-        if (a.kind != b.kind || a.moves != b.moves || a.states != b.states || a.end != b.end)
-            return "step " + std::to_string(i + 1) + " differs";
+        if (!sameStep(alone.steps[i], spread.steps[i])) return "step " + std::to_string(i + 1) + " differs";
     }
     return "";
 }

@@ -51,9 +51,7 @@ const char* endName(const SearchStep& step) {
 }
 
 bool sameSteps(const std::vector<SearchStep>& a, const std::vector<SearchStep>& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const SearchStep& x, const SearchStep& y) {
-        return x.kind == y.kind && x.moves == y.moves && x.states == y.states && x.end == y.end;
-    });
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), sameStep);
 }
 
 }  // namespace

@@ -244,24 +244,30 @@ class BidirectionalSearch {
         return bound.fromRest(axisX_.position(std::int32_t(startX_)), startRow_ + 1);
     }
 
+    // What a bound that sees the walls says for the start at rest, with its masks made up to that: every
+    // round with the bound needs them, and so they are made on the thread that made the bound.
+    std::uint32_t fromStartWithMasks(WallBound& bound) const {
+        const std::uint32_t moves = fromStart(bound);
+        if (moves < kUnreachable) bound.setLimit(moves);
+        return moves;
+    }
+
     // Computes the bounds that see the walls, exact along the columns and along the rows, and raises the
     // start's bound to theirs.
     void addWallBounds() {
         wallsTried_ = true;
         const Clock::time_point start = Clock::now();
         const int columnSpeed = largestSpeed(axisX_);
-        // The two are independent, and their layers up to the start's bound are the bulk of their work; so
-        // are their masks up to it, which every round with them needs.
+        // The two are independent, and their layers and masks up to the start's bound are the bulk of their
+        // work.
         bothAtOnce(
             [&] {
                 rowBound_.emplace(cells_, WallBound::ExactAxis::Rows, vmax_, columnSpeed);
-                startByRows_ = fromStart(*rowBound_);
-                if (startByRows_ < kUnreachable) rowBound_->setLimit(startByRows_);
+                startByRows_ = fromStartWithMasks(*rowBound_);
             },
             [&] {
                 columnBound_.emplace(cells_, WallBound::ExactAxis::Columns, columnSpeed, vmax_);
-                startByColumns_ = fromStart(*columnBound_);
-                if (startByColumns_ < kUnreachable) columnBound_->setLimit(startByColumns_);
+                startByColumns_ = fromStartWithMasks(*columnBound_);
             });
         startBound_ = std::max({startBound_, startByColumns_, startByRows_});
         steps_.push_back({SearchStep::Kind::WallBounds, startBound_, 0, {}, millisecondsSince(start)});
@@ -296,15 +302,13 @@ class BidirectionalSearch {
             [&] {
                 rowBound_.emplace(cells_, WallBound::ExactAxis::Rows, vmax_, columnSpeed, nullptr,
                                   &*reachAlongColumns_);
-                startByRows_ = fromStart(*rowBound_);
-                if (startByRows_ < kUnreachable) rowBound_->setLimit(startByRows_);
+                startByRows_ = fromStartWithMasks(*rowBound_);
             },
             columns,
             [&] {
                 columnBound_.emplace(cells_, WallBound::ExactAxis::Columns, columnSpeed, vmax_, nullptr,
                                      &*reachAlongRows_);
-                startByColumns_ = fromStart(*columnBound_);
-                if (startByColumns_ < kUnreachable) columnBound_->setLimit(startByColumns_);
+                startByColumns_ = fromStartWithMasks(*columnBound_);
             });
         startBound_ = std::max({startBound_, startByColumns_, startByRows_});
         steps_.push_back({SearchStep::Kind::ReachBounds, startBound_, 0, {}, millisecondsSince(start)});
@@ -400,10 +404,7 @@ class BidirectionalSearch {
         setBit(lines_.writable(lineIndex(startX_, startVelocity_)).forward, startRow_);
         ++visited_;
         forward_.lines.assign(1, start);
-        forward_.forwardLandings.clear();
-        forward_.backwardLandings.clear();
-        forward_.forwardColumns.clear();
-        forward_.backwardColumns.clear();
+        forward_.clearLandings();
         forwardTrail_.clear();
         backwardTrail_.clear();
         forward_.states = 1;
@@ -497,14 +498,18 @@ class BidirectionalSearch {
         return pool_->size();
     }
 
+    // landingColumn() clamped to the map's columns: the column a level's histograms count the line in.
+    int countedColumn(const LevelLine<W>& p, bool forward) const {
+        return std::clamp(landingColumn(p, forward), 1, pole_.sirka());
+    }
+
     // Adds to `forward` and `backward` (a count per column, from 1) the `count` lines of `lines` whose moves
-    // land in each column (see landingColumn(), clamped to the map's columns), forward and backward.
+    // land in each column (see countedColumn()), forward and backward.
     void countLandings(const LevelLine<W>* lines, std::size_t count, std::uint32_t* forward,
                        std::uint32_t* backward) const {
-        const int width = pole_.sirka();
         for (std::size_t i = 0; i < count; ++i) {
-            ++forward[std::clamp(landingColumn(lines[i], true), 1, width)];
-            ++backward[std::clamp(landingColumn(lines[i], false), 1, width)];
+            ++forward[countedColumn(lines[i], true)];
+            ++backward[countedColumn(lines[i], false)];
         }
     }
 
@@ -607,10 +612,7 @@ class BidirectionalSearch {
         if (count == 1) {
             collecting_.lines.clear();
             std::swap(collecting_.lines, parts_[0].lines);
-            collecting_.forwardLandings.clear();
-            collecting_.backwardLandings.clear();
-            collecting_.forwardColumns.clear();
-            collecting_.backwardColumns.clear();
+            collecting_.clearLandings();
             collecting_.states = 0;
             for (const LevelLine<W>& l : collecting_.lines) collecting_.states += countBits(l.rows);
         } else {
@@ -667,8 +669,8 @@ class BidirectionalSearch {
                 const LevelLine<W>& l = part.lines[j];
                 collecting_.lines[place] = l;
                 part.states += countBits(l.rows);
-                const int forwardColumn = std::clamp(landingColumn(l, true), 1, width);
-                const int backwardColumn = std::clamp(landingColumn(l, false), 1, width);
+                const int forwardColumn = countedColumn(l, true);
+                const int backwardColumn = countedColumn(l, false);
                 collecting_.forwardColumns[place] = std::uint16_t(forwardColumn);
                 collecting_.backwardColumns[place] = std::uint16_t(backwardColumn);
                 ++part.forwardLandings[std::size_t(forwardColumn)];
@@ -958,10 +960,7 @@ class BidirectionalSearch {
         backwardBounds_.setLimit(limit);
         Level<W>& level = backward_;
         level.lines.clear();
-        level.forwardLandings.clear();
-        level.backwardLandings.clear();
-        level.forwardColumns.clear();
-        level.backwardColumns.clear();
+        level.clearLandings();
         level.states = 0;
         std::uint64_t pruned = 0;
         for (const int x : goalColumns_) {

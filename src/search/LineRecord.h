@@ -201,6 +201,14 @@ struct Level {
     // Where threads gathered it: per line, that column, clamped to the map's columns. Empty otherwise.
     std::vector<std::uint16_t> forwardColumns;
     std::vector<std::uint16_t> backwardColumns;
+
+    // No record of where its moves land, as a level gathered on one thread has none.
+    void clearLandings() {
+        forwardLandings.clear();
+        backwardLandings.clear();
+        forwardColumns.clear();
+        backwardColumns.clear();
+    }
 };
 
 // The index of the line of column pair `pairX` and row velocity index `velocity`, with `velocities` row

@@ -70,6 +70,10 @@ std::array<State, 8> successors(const State& s) {
     return result;
 }
 
+bool sameStep(const SearchStep& a, const SearchStep& b) {
+    return a.kind == b.kind && a.moves == b.moves && a.states == b.states && a.end == b.end;
+}
+
 std::optional<Cell> findStart(const Pole& pole) {
     for (int x = 1; x <= pole.sirka(); ++x) {
         for (int y = 1; y <= pole.vyska(); ++y) {

@@ -48,6 +48,9 @@ struct SearchStep {
     double milliseconds = 0;
 };
 
+// Whether two steps are the same but for their times, as two searches of one map must be.
+bool sameStep(const SearchStep& a, const SearchStep& b);
+
 struct SearchResult {
     // The positions of a shortest route from the start to the goal cell it lands on; empty when there is
     // none.

@@ -203,6 +203,26 @@ TEST(Hledej, SearchesUpTo256CellsEitherWay) {
     }
 }
 
+// Two steps are the same whatever their times, and differ in anything else.
+TEST(SearchSteps, AreTheSameButForTheirTimes) {
+    const SearchStep round{SearchStep::Kind::Round, 12u, 500, SearchStep::End::ForwardRanDry, 1.5};
+    SearchStep later = round;
+    later.milliseconds = 9.0;
+    EXPECT_TRUE(sameStep(round, later));
+    SearchStep other = round;
+    other.states = 501;
+    EXPECT_FALSE(sameStep(round, other));
+    other = round;
+    other.moves = std::nullopt;
+    EXPECT_FALSE(sameStep(round, other));
+    other = round;
+    other.end = SearchStep::End::Met;
+    EXPECT_FALSE(sameStep(round, other));
+    other = round;
+    other.kind = SearchStep::Kind::WallBounds;
+    EXPECT_FALSE(sameStep(round, other));
+}
+
 TEST(Hledej, FollowsTheFirstRouteFoundInTheOrderOfTheChanges) {
     // Two shortest routes of one move each: right (tried first) and down.
     const Pole pole = gridFromRows({"SC", "C."});
