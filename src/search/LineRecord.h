@@ -69,14 +69,19 @@ class Trail {
         }
     }
     // The entries of `entries` (made by record()) belong to the level last started too, in which a state has
-    // one entry; `entries` is left empty, its memory one the trail no longer uses. Nothing is copied.
+    // one entry; `entries` is left empty, its memory one the trail no longer uses, with room for half as
+    // many again as it held. Nothing is copied. The room is made here because the thread that fills it next
+    // fills about as many: grown entry by entry there, it would take the heap's lock again and again while
+    // the other threads of the level want it too (the rooms' round without a limit 9 % slower).
     void take(std::vector<Entry>& entries) {
+        const std::size_t held = entries.size();
         chunks_.push_back(std::move(entries));
         entries.clear();
         if (!spare_.empty()) {
             entries = std::move(spare_.back());
             spare_.pop_back();
         }
+        entries.reserve(held + held / 2);
     }
     // The level last started.
     std::size_t topLevel() const { return levelStarts_.size() - 1; }
