@@ -607,7 +607,7 @@ class BidirectionalSearch {
         }
         for (unsigned t = 0; t < count; ++t) {
             addPruned(prunedSide, parts_[t].pruned);
-            if (count > 1) trail.take(parts_[t].trail);
+            if (count > 1) trail.take(parts_[t].trail, parts_[t].from, parts_[t].to);
         }
         if (count == 1) {
             collecting_.lines.clear();

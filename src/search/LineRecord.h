@@ -46,6 +46,7 @@ class Trail {
             spare_.push_back(std::move(c));
         }
         chunks_.clear();
+        chunkLines_.clear();
         chunkStarts_.assign(1, 0);
     }
     // What is added from now on belongs to the next level.
@@ -69,13 +70,16 @@ class Trail {
         }
     }
     // The entries of `entries` (made by record()) belong to the level last started too, in which a state has
-    // one entry; `entries` is left empty, its memory one the trail no longer uses, with room for half as
+    // one entry; they are all of lines firstLine .. endLine - 1, so that a line outside those is not looked
+    // for among them. `entries` is left empty, its memory one the trail no longer uses, with room for half as
     // many again as it held. Nothing is copied. The room is made here because the thread that fills it next
     // fills about as many: grown entry by entry there, it would take the heap's lock again and again while
     // the other threads of the level want it too (the rooms' round without a limit 9 % slower).
-    void take(std::vector<Entry>& entries) {
+    void take(std::vector<Entry>& entries, std::size_t firstLine = 0,
+              std::size_t endLine = std::numeric_limits<std::size_t>::max()) {
         const std::size_t held = entries.size();
         chunks_.push_back(std::move(entries));
+        chunkLines_.push_back({firstLine, endLine});
         entries.clear();
         if (!spare_.empty()) {
             entries = std::move(spare_.back());
@@ -104,6 +108,7 @@ class Trail {
             }
             const std::size_t chunksEnd = last ? chunks_.size() : chunkStarts_[level + 1];
             for (std::size_t c = chunkStarts_[level]; c < chunksEnd; ++c) {
+                if (line < chunkLines_[c].first || line >= chunkLines_[c].end) continue;
                 for (const Entry& e : chunks_[c]) {
                     if (holds(e)) return {e.change, level};
                 }
@@ -119,6 +124,11 @@ class Trail {
     std::vector<Entry> entries_;
     std::vector<std::size_t> levelStarts_{0};
     std::vector<std::vector<Entry>> chunks_;
+    struct Lines {
+        std::size_t first;
+        std::size_t end;
+    };
+    std::vector<Lines> chunkLines_;  // per run, the lines its entries are of
     std::vector<std::size_t> chunkStarts_{0};
     std::vector<std::vector<Entry>> spare_;  // emptied runs, whose memory is used again
 };

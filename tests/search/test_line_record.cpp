@@ -21,7 +21,8 @@ RowSet<2> rows(std::initializer_list<int> bits) {
 
 // Level 1: line 7 rows 3 and 70 by change 2, line 9 row 3 by change 5. Level 2: line 7 row 4 by change 1,
 // and row 5 of the same line by change 6 (a second move onto it in the same level). Some are recorded in
-// the trail's own run, others in runs of their own given to it, as threads record them.
+// the trail's own run, others in runs of their own given to it, as threads record them, each run of the
+// lines of one thread: line 9 the first of lines 9 .. 10, line 7 the last of lines 0 .. 7.
 Trail sample() {
     Trail t;
     t.clear();
@@ -29,10 +30,10 @@ Trail sample() {
     t.add(7, 2, rows({3, 70}));
     std::vector<Trail::Entry> run;
     Trail::record(run, 9, 5, rows({3}));
-    t.take(run);
+    t.take(run, 9, 11);
     t.startLevel();
     Trail::record(run, 7, 1, rows({4}));
-    t.take(run);
+    t.take(run, 0, 8);
     t.add(7, 6, rows({5}));
     return t;
 }
