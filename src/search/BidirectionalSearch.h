@@ -119,14 +119,18 @@ class BidirectionalSearch {
         SearchResult result;
         // The largest limit of a round so far, short of no limit.
         std::uint32_t lastLimit = startBound_;
+        // Whether the next round goes on from where the last one stopped.
+        bool goOn = false;
         for (std::uint32_t limit = startBound_; limit < kUnreachable;) {
             if (limit != kUnlimited) lastLimit = std::max(lastLimit, limit);
             const std::uint64_t visitedBefore = visited_;
             const Clock::time_point roundStart = Clock::now();
-            const RoundEnd end = runRound(limit);
+            if (!goOn) startRound(limit);
+            const RoundEnd end = continueRound(limit);
             steps_.push_back({SearchStep::Kind::Round,
                               limit == kUnlimited ? std::nullopt : std::optional<std::uint32_t>(limit),
-                              visited_ - visitedBefore, end, millisecondsSince(roundStart)});
+                              visited_ - visitedBefore, end, millisecondsSince(roundStart), goOn});
+            goOn = false;
             if (end == RoundEnd::OverBudget) {
                 // The bounds along the axes alone have cost enough: from now on the walls bound as well.
                 addWallBounds();
@@ -136,11 +140,19 @@ class BidirectionalSearch {
                 }
                 // Where they raise the start's bound but little above the limits reached already (rooms
                 // joined by doors), they drop too little to pay for their masks on every move: the search
-                // goes on as it was, the start's bound raised.
+                // goes on as it was, the start's bound raised. A round without a limit then goes on from
+                // where the budget stopped it: started again, it would visit the same states in the same
+                // order, only to reach the same point.
                 if (!everyBound_ && startBound_ < kUnreachable &&
                     startBound_ < lastLimit + std::max(2u, lastLimit / 4)) {
                     columnBound_.reset();
                     rowBound_.reset();
+                    if (limit == kUnlimited) {
+                        // See the pages below: the lines written so far stay where they are.
+                        lines_.useHugePagesFromNow();
+                        goOn = true;
+                        continue;
+                    }
                     limit = std::max(limit, startBound_);
                 } else {
                     limit = startBound_;
@@ -395,8 +407,9 @@ class BidirectionalSearch {
         return rows & bounds.withinLimit(velocity);
     }
 
-    // One search with every state dropped whose depth plus lower bound exceeds `limit`.
-    RoundEnd runRound(std::uint32_t limit) {
+    // Makes ready a search with every state dropped whose depth plus lower bound exceeds `limit`: each side at
+    // its first level.
+    void startRound(std::uint32_t limit) {
         prunedForward_ = prunedBackward_ = false;
         prunedCount_ = 0;
         LevelLine<W> start{startX_, startVelocity_, {}};
@@ -409,8 +422,13 @@ class BidirectionalSearch {
         backwardTrail_.clear();
         forward_.states = 1;
         goalStates(limit);
-        std::uint32_t forwardDepth = 0;
-        std::uint32_t backwardDepth = 0;
+        forwardDepth_ = 0;
+        backwardDepth_ = 0;
+    }
+
+    // Expands the levels of the round made ready by startRound() with the same limit, until it ends. A round
+    // stopped over the budget goes on where it was.
+    RoundEnd continueRound(std::uint32_t limit) {
         for (;;) {
             // As many states as the map has cells, visited with the bounds along the axes alone, are the
             // budget before the bounds that see the walls are computed: on open maps the former end the
@@ -420,8 +438,8 @@ class BidirectionalSearch {
                 return RoundEnd::OverBudget;
             if (forward_.states == 0) return RoundEnd::ForwardRanDry;
             if (backward_.states == 0) return RoundEnd::BackwardRanDry;
-            const bool met = forward_.states <= backward_.states ? expandForward(++forwardDepth, limit)
-                                                                 : expandBackward(++backwardDepth, limit);
+            const bool met = forward_.states <= backward_.states ? expandForward(++forwardDepth_, limit)
+                                                                 : expandBackward(++backwardDepth_, limit);
             if (met) return RoundEnd::Met;
         }
     }
@@ -1023,6 +1041,9 @@ class BidirectionalSearch {
     bool prunedBackward_ = false;
     std::uint64_t prunedCount_ = 0;
     std::uint64_t visited_ = 0;
+    // The depth of the last level of each side in the current round.
+    std::uint32_t forwardDepth_ = 0;
+    std::uint32_t backwardDepth_ = 0;
     Meeting meeting_{};
     std::vector<SearchStep> steps_;  // what hledej() has done so far
     // The frontiers of the two sides, and the level being collected.

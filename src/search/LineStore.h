@@ -31,9 +31,7 @@ class LineStore {
 
     // Lines 0 .. count - 1, all zero, for `writers` writers at most (see writable()).
     explicit LineStore(std::size_t count, unsigned writers = 1)
-        : places_(blocks(count)),
-          lines_((blocks(count) + 1 + std::size_t(writers) * kPlaceRun) * kBlockLines),
-          runs_(std::max(writers, 1u)) {}
+        : places_(blocks(count)), lines_(storeLines(count, writers)), runs_(std::max(writers, 1u)) {}
 
     // Line i; a line of zeros where its block was never written. Block place 0 is never handed out and
     // stays zero.
@@ -75,6 +73,16 @@ class LineStore {
         clearRuns();
     }
 
+    // The lines kept as they are, and the blocks placed from now on faulted in 2 MB at a time where the
+    // system allows. Those blocks start on a fresh huge page: the one the last block placed lies on already
+    // has small pages, and would fault in the rest of its 2 MB 4 KB at a time.
+    void useHugePagesFromNow() {
+        if (!lines_.useHugePagesFromNow()) return;
+        const std::uint32_t placed = placed_.load(std::memory_order_relaxed);
+        placed_.store((placed / kHugePageBlocks + 1) * kHugePageBlocks - 1, std::memory_order_relaxed);
+        for (Run& r : runs_) r = {};
+    }
+
   private:
     // The places handed to a writer and not used yet: next .. end - 1.
     struct Run {
@@ -86,6 +94,18 @@ class LineStore {
         for (Run& r : runs_) r = {};
     }
     static std::size_t blocks(std::size_t lines) { return (lines + kBlockLines - 1) / kBlockLines; }
+    // The blocks of a huge page.
+    static constexpr std::uint32_t kHugePageBlocks =
+        std::uint32_t(ZeroedMemory<Line<W>>::kHugePage / (kBlockLines * sizeof(Line<W>)));
+    // The lines to make room for: every block, place 0, a run of places for each writer, and where the
+    // lines lie on pages of their own (which may become huge), the places that useHugePagesFromNow() passes
+    // over and the runs it drops.
+    static std::size_t storeLines(std::size_t count, unsigned writers) {
+        const std::size_t runs = std::size_t(writers) * kPlaceRun;
+        const std::size_t lines = (blocks(count) + 1 + runs) * kBlockLines;
+        if (!ZeroedMemory<Line<W>>::onPagesOfItsOwn(lines)) return lines;
+        return lines + (kHugePageBlocks + runs) * kBlockLines;
+    }
     // The place of the block of line i, 0 where it has none; the place table's pages never written are not
     // read, so that reading faults none in.
     std::size_t place(std::size_t i) const { return places_.readWritten(i / kBlockLines); }

@@ -71,7 +71,8 @@ std::array<State, 8> successors(const State& s) {
 }
 
 bool sameStep(const SearchStep& a, const SearchStep& b) {
-    return a.kind == b.kind && a.moves == b.moves && a.states == b.states && a.end == b.end;
+    return a.kind == b.kind && a.moves == b.moves && a.states == b.states && a.end == b.end &&
+           a.goesOn == b.goesOn;
 }
 
 std::optional<Cell> findStart(const Pole& pole) {

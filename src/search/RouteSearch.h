@@ -46,6 +46,8 @@ struct SearchStep {
     std::uint64_t states = 0;  // the states a round visited
     End end = End::Met;        // for a round
     double milliseconds = 0;
+    // A round that went on from where the round before it stopped: its states are those it added.
+    bool goesOn = false;
 };
 
 // Whether two steps are the same but for their times, as two searches of one map must be.

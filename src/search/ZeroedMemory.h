@@ -23,7 +23,7 @@ class ZeroedMemory {
         : count_(std::max<std::size_t>(count, 1)),
           bytes_(count_ * sizeof(T)),
           pages_((bytes_ / kPage + 64) / 64) {
-        if (bytes_ < kHugePage) {
+        if (!onPagesOfItsOwn(count_)) {
             // Small: from the heap, which reuses memory already faulted in.
             data_ = static_cast<T*>(std::calloc(count_, sizeof(T)));
             if (!data_) throw std::bad_alloc();
@@ -63,6 +63,18 @@ class ZeroedMemory {
         std::fill(pages_.begin(), pages_.end(), std::uint64_t(0));
         huge_ = ::madvise(data_, bytes_, MADV_HUGEPAGE) == 0;
     }
+
+    // As clearOnHugePages(), but every value kept: the pages faulted in so far stay as they are, and only
+    // those not yet touched come 2 MB at a time. False where they do not (see onPagesOfItsOwn()).
+    bool useHugePagesFromNow() {
+        if (mapped_ && !huge_) huge_ = ::madvise(data_, bytes_, MADV_HUGEPAGE) == 0;
+        return huge_;
+    }
+
+    static constexpr std::size_t kHugePage = std::size_t(2) << 20;
+    // Whether `count` values get pages of their own, aligned to a huge page, which may become huge pages;
+    // fewer come from the heap.
+    static bool onPagesOfItsOwn(std::size_t count) { return std::max<std::size_t>(count, 1) * sizeof(T) >= kHugePage; }
 
     const T& operator[](std::size_t i) const { return data_[i]; }
     // Value i, without touching its page where nothing on it has been written since the last emptying:
@@ -108,7 +120,6 @@ class ZeroedMemory {
 
   private:
     static constexpr std::size_t kPage = 4096;
-    static constexpr std::size_t kHugePage = std::size_t(2) << 20;
     // Where the written-page bit of the page that holds value i lies in pages_.
     static std::size_t wordOf(std::size_t i) { return i * sizeof(T) / kPage / 64; }
     static std::uint64_t bitOf(std::size_t i) { return std::uint64_t(1) << (i * sizeof(T) / kPage % 64); }

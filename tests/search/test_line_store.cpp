@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -81,6 +82,46 @@ TEST(LineStore, EveryLineOfAFullStore) {
     EXPECT_TRUE(holdsOnly(store, count, all));
     store.clear();
     EXPECT_TRUE(holdsOnly(store, count, {}));
+}
+
+// A round that goes on its way onto huge pages keeps every line it wrote, and its blocks placed from then on
+// start on a fresh huge page: the store must still have room for every block, placed by several writers
+// whose runs of places the turn cut short, and emptying must leave nothing behind.
+TEST(LineStore, HugePagesFromNowKeepEveryLineWithRoomForAll) {
+    for (const std::size_t count : {std::size_t(1001), std::size_t(7427 * 45)}) {
+        for (const unsigned writers : {1u, 5u}) {
+            SCOPED_TRACE(std::to_string(count) + " lines, " + std::to_string(writers) + " writers");
+            Store store(count, writers);
+            // Each writer takes a run of places and uses a part of it.
+            std::vector<std::size_t> written;
+            for (unsigned t = 0; t < writers; ++t) {
+                const std::size_t i = (t * 7 + 2) * Store::kBlockLines;
+                store.writable(i, t) = marked(i);
+                written.push_back(i);
+            }
+            store.useHugePagesFromNow();
+            EXPECT_TRUE(holdsOnly(store, count, written));
+            // Then every other block, from all writers at once.
+            std::vector<std::thread> threads;
+            for (unsigned t = 0; t < writers; ++t) {
+                threads.emplace_back([&, t] {
+                    for (std::size_t b = 0; b * Store::kBlockLines < count; ++b) {
+                        if (b % writers != t) continue;
+                        for (std::size_t i = b * Store::kBlockLines;
+                             i < std::min(count, (b + 1) * Store::kBlockLines); ++i) {
+                            if (!same(store[i], marked(i))) store.writable(i, t) = marked(i);
+                        }
+                    }
+                });
+            }
+            for (std::thread& t : threads) t.join();
+            std::vector<std::size_t> all(count);
+            for (std::size_t i = 0; i < count; ++i) all[i] = i;
+            EXPECT_TRUE(holdsOnly(store, count, all));
+            store.clear();
+            EXPECT_TRUE(holdsOnly(store, count, {}));
+        }
+    }
 }
 
 // Several writers at once, each on a thread of its own and each owning whole blocks, place their blocks from

@@ -221,6 +221,9 @@ TEST(SearchSteps, AreTheSameButForTheirTimes) {
     other = round;
     other.kind = SearchStep::Kind::WallBounds;
     EXPECT_FALSE(sameStep(round, other));
+    other = round;
+    other.goesOn = true;
+    EXPECT_FALSE(sameStep(round, other));
 }
 
 TEST(Hledej, FollowsTheFirstRouteFoundInTheOrderOfTheChanges) {

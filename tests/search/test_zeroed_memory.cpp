@@ -61,6 +61,43 @@ TEST(ZeroedMemory, EveryWayOfEmptyingLeavesOnlyZeros) {
     }
 }
 
+// Turning to huge pages in the middle of a round keeps every value written, and emptying afterwards still
+// leaves only zeros, whichever pages the values lie on.
+TEST(ZeroedMemory, HugePagesFromNowKeepWhatWasWritten) {
+    for (const std::size_t count : {std::size_t(100), std::size_t(40000)}) {
+        SCOPED_TRACE(count);
+        ZeroedMemory<Record> memory(count);
+        // Memory from the heap has no pages of its own to turn (whether the system turns those of the large
+        // memory is its own affair).
+        if (count == 100) {
+            EXPECT_FALSE(memory.useHugePagesFromNow());
+        }
+        memory.writable(3).fill(7);
+        memory.writable(count - 1).fill(9);
+        memory.useHugePagesFromNow();
+        memory.useHugePagesFromNow();
+        EXPECT_EQ(memory[3][0], 7u);
+        EXPECT_EQ(memory[count - 1][23], 9u);
+        memory.writable(count / 2).fill(11);
+        EXPECT_EQ(memory[count / 2][5], 11u);
+        EXPECT_EQ(memory[3][23], 7u);
+        for (const bool huge : {false, true}) {
+            writeAll(memory, count);
+            if (huge) {
+                memory.clearOnHugePages();
+            } else {
+                memory.clear();
+            }
+            EXPECT_TRUE(allZero(memory, count));
+            memory.writable(5).fill(1);
+            memory.useHugePagesFromNow();
+            writeAll(memory, count);
+            memory.clear();
+            EXPECT_TRUE(allZero(memory, count));
+        }
+    }
+}
+
 // The address space the process holds, from /proc/self/status, in kB.
 long mappedKilobytes() {
     std::ifstream status("/proc/self/status");
