@@ -226,7 +226,7 @@ class BidirectionalSearch {
     // reach alone the first steps are single moves, and they grow by half. Elsewhere the step is at least a
     // sixteenth of the limit.
     std::uint32_t limitAfter(std::uint32_t limit, std::uint64_t visited) const {
-        const bool close = splitBound_ || reachTried_;
+        const bool close = !countsPruned();
         if (!close && visited >= kCheapRound && prunedCount_ < 2 * visited) return kUnlimited;
         const std::uint32_t step =
             splitBound_ || !reachTried_ ? limit - startBound_ + 1 : std::max(1u, (limit - startBound_) / 2);
@@ -383,9 +383,14 @@ class BidirectionalSearch {
         return std::size_t(axisX_.position(std::int32_t(pairX)) - 1);
     }
 
-    // Adds the states of `rows`, dropped by a bound that a larger limit would keep, to `pruned`.
-    [[gnu::always_inline]] static void notePruned(std::uint64_t& pruned, const RowSet<W>& rows) {
-        if (!isEmpty(rows)) pruned += countBits(rows);
+    // Whether the next limit depends on how many states a round drops (see limitAfter()); elsewhere only
+    // whether it drops any counts.
+    bool countsPruned() const { return !splitBound_ && !reachTried_; }
+    // Adds the states of `rows`, dropped by a bound that a larger limit would keep, to `pruned`; where their
+    // number counts for nothing (the rounds with a close bound, on the winding maps, where most landings drop
+    // some), one for them all.
+    [[gnu::always_inline]] void notePruned(std::uint64_t& pruned, const RowSet<W>& rows) const {
+        if (!isEmpty(rows)) pruned += countPruned_ ? countBits(rows) : 1;
     }
     // What a side dropped in a level, or in its first: `pruned` states that a larger limit would keep.
     void addPruned(bool& side, std::uint64_t pruned) {
@@ -412,6 +417,7 @@ class BidirectionalSearch {
     void startRound(std::uint32_t limit) {
         prunedForward_ = prunedBackward_ = false;
         prunedCount_ = 0;
+        countPruned_ = countsPruned();
         LevelLine<W> start{startX_, startVelocity_, {}};
         setBit(start.rows, startRow_);
         setBit(lines_.writable(lineIndex(startX_, startVelocity_)).forward, startRow_);
@@ -1039,7 +1045,8 @@ class BidirectionalSearch {
     // What the current round dropped.
     bool prunedForward_ = false;
     bool prunedBackward_ = false;
-    std::uint64_t prunedCount_ = 0;
+    std::uint64_t prunedCount_ = 0;  // the states, where countPruned_
+    bool countPruned_ = true;
     std::uint64_t visited_ = 0;
     // The depth of the last level of each side in the current round.
     std::uint32_t forwardDepth_ = 0;
