@@ -133,18 +133,15 @@ class BidirectionalSearch {
             goOn = false;
             if (end == RoundEnd::OverBudget) {
                 // The bounds along the axes alone have cost enough: from now on the walls bound as well.
-                addWallBounds();
+                addWallBounds(lastLimit);
                 if (everyBound_) {
                     addReachBounds();
                     addSplitBound(*splitWithLegs(), 0, Clock::now());
                 }
-                // Where they raise the start's bound but little above the limits reached already (rooms
-                // joined by doors), they drop too little to pay for their masks on every move: the search
-                // goes on as it was, the start's bound raised. A round without a limit then goes on from
-                // where the budget stopped it: started again, it would visit the same states in the same
-                // order, only to reach the same point.
-                if (!everyBound_ && startBound_ < kUnreachable &&
-                    startBound_ < lastLimit + std::max(2u, lastLimit / 4)) {
+                // Set aside, the search goes on as it was, the start's bound raised. A round without a limit
+                // then goes on from where the budget stopped it: started again, it would visit the same
+                // states in the same order, only to reach the same point.
+                if (setAside(startBound_, lastLimit)) {
                     columnBound_.reset();
                     rowBound_.reset();
                     if (limit == kUnlimited) {
@@ -264,23 +261,46 @@ class BidirectionalSearch {
         return moves;
     }
 
+    // Whether bounds that see the walls, putting the start at `bound` moves after rounds with limits up to
+    // `lastLimit`, are set aside: where they raise the start's bound but little above the limits reached
+    // already (rooms joined by doors), they drop too little to pay for their masks on every move.
+    bool setAside(std::uint32_t bound, std::uint32_t lastLimit) const {
+        return !everyBound_ && bound < kUnreachable && bound < lastLimit + std::max(2u, lastLimit / 4);
+    }
+
     // Computes the bounds that see the walls, exact along the columns and along the rows, and raises the
-    // start's bound to theirs.
-    void addWallBounds() {
+    // start's bound to theirs; `lastLimit` is the largest limit of a round so far (see setAside()).
+    void addWallBounds(std::uint32_t lastLimit) {
         wallsTried_ = true;
         const Clock::time_point start = Clock::now();
         const int columnSpeed = largestSpeed(axisX_);
         // The two are independent, and their layers and masks up to the start's bound are the bulk of their
-        // work.
+        // work. A bound whose start is known after the other's spares its masks where the two are set aside:
+        // on the rooms map the rows-exact bound's masks, its layers swapped back as the map lies, take
+        // longer than its layers (1.3 ms against 1.1).
+        constexpr std::uint32_t kNotYet = std::numeric_limits<std::uint32_t>::max();
+        std::atomic<std::uint32_t> byRows{kNotYet};
+        std::atomic<std::uint32_t> byColumns{kNotYet};
+        const auto fromStartWithMasksIfKept = [&](WallBound& bound, std::atomic<std::uint32_t>& mine,
+                                                  const std::atomic<std::uint32_t>& other) {
+            const std::uint32_t moves = fromStart(bound);
+            mine.store(moves);
+            const std::uint32_t others = other.load();
+            const bool kept =
+                others == kNotYet || !setAside(std::max({startBound_, moves, others}), lastLimit);
+            if (moves < kUnreachable && kept) bound.setLimit(moves);
+        };
         bothAtOnce(
             [&] {
                 rowBound_.emplace(cells_, WallBound::ExactAxis::Rows, vmax_, columnSpeed);
-                startByRows_ = fromStartWithMasks(*rowBound_);
+                fromStartWithMasksIfKept(*rowBound_, byRows, byColumns);
             },
             [&] {
                 columnBound_.emplace(cells_, WallBound::ExactAxis::Columns, columnSpeed, vmax_);
-                startByColumns_ = fromStartWithMasks(*columnBound_);
+                fromStartWithMasksIfKept(*columnBound_, byColumns, byRows);
             });
+        startByRows_ = byRows.load();
+        startByColumns_ = byColumns.load();
         startBound_ = std::max({startBound_, startByColumns_, startByRows_});
         steps_.push_back({SearchStep::Kind::WallBounds, startBound_, 0, {}, millisecondsSince(start)});
     }
