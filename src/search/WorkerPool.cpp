@@ -20,68 +20,69 @@ void pause() {
 
 }  // namespace
 
-WorkerPool::WorkerPool(unsigned helpers) {
-    failed_.resize(std::size_t(helpers) + 1);
-    threads_.reserve(helpers);
+WorkerPool::WorkerPool(unsigned helpers) : shared_(std::make_shared<Shared>()) {
+    shared_->failed.resize(std::size_t(helpers) + 1);
     for (unsigned t = 1; t <= helpers; ++t) {
         try {
-            threads_.emplace_back([this, t] { serve(t); });
+            std::thread([shared = shared_, t] { serve(shared, t); }).detach();
         } catch (const std::system_error&) {
             break;
         }
+        helpers_ = t;
     }
 }
 
 WorkerPool::~WorkerPool() {
     {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        stopping_.store(true);
+        const std::lock_guard<std::mutex> lock(shared_->mutex);
+        shared_->stopping.store(true);
     }
-    started_.notify_all();
-    for (std::thread& t : threads_) t.join();
+    shared_->started.notify_all();
 }
 
 void WorkerPool::run(const std::function<void(unsigned)>& work) {
-    for (std::exception_ptr& e : failed_) e = nullptr;
-    work_ = &work;
-    running_.store(unsigned(threads_.size()));
+    Shared& s = *shared_;
+    for (std::exception_ptr& e : s.failed) e = nullptr;
+    s.work = &work;
+    s.running.store(helpers_);
     {
         // Under the lock, so that a helper about to sleep sees the new round or is woken by it.
-        const std::lock_guard<std::mutex> lock(mutex_);
-        round_.fetch_add(1);
+        const std::lock_guard<std::mutex> lock(s.mutex);
+        s.round.fetch_add(1);
     }
-    started_.notify_all();
+    s.started.notify_all();
     try {
         work(0);
     } catch (...) {
-        failed_[0] = std::current_exception();
+        s.failed[0] = std::current_exception();
     }
-    while (running_.load() != 0) pause();
-    work_ = nullptr;
-    for (const std::exception_ptr& e : failed_) {
+    while (s.running.load() != 0) pause();
+    s.work = nullptr;
+    for (const std::exception_ptr& e : s.failed) {
         if (e) std::rethrow_exception(e);
     }
 }
 
-void WorkerPool::serve(unsigned t) {
+void WorkerPool::serve(const std::shared_ptr<Shared>& shared, unsigned t) {
+    Shared& s = *shared;
     std::uint64_t seen = 0;
     for (;;) {
         const auto watchUntil = std::chrono::steady_clock::now() + kWatch;
-        for (unsigned spins = 0; round_.load() == seen && !stopping_.load(); ++spins) {
+        for (unsigned spins = 0; s.round.load() == seen && !s.stopping.load(); ++spins) {
             pause();
             if (spins % 256 == 0 && std::chrono::steady_clock::now() > watchUntil) {
-                std::unique_lock<std::mutex> lock(mutex_);
-                started_.wait(lock, [&] { return stopping_.load() || round_.load() != seen; });
+                std::unique_lock<std::mutex> lock(s.mutex);
+                s.started.wait(lock, [&] { return s.stopping.load() || s.round.load() != seen; });
             }
         }
-        if (stopping_.load()) return;
-        seen = round_.load();
+        if (s.stopping.load()) return;
+        seen = s.round.load();
         try {
-            (*work_)(t);
+            (*s.work)(t);
         } catch (...) {
-            failed_[t] = std::current_exception();
+            s.failed[t] = std::current_exception();
         }
-        running_.fetch_sub(1);
+        s.running.fetch_sub(1);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -16,13 +17,15 @@ class WorkerPool {
   public:
     // Up to `helpers` threads beside the calling one; fewer where the system starts no more.
     explicit WorkerPool(unsigned helpers);
-    // Waits for the threads to end; they end between pieces of work.
+    // Tells the threads to end, and returns without waiting for them: they end between pieces of work, on
+    // their own, and touch nothing of the pool but what they share with it. Waiting for 15 threads to end
+    // took half a millisecond of a 30 ms search.
     ~WorkerPool();
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
 
     // How many threads run each piece of work, the calling one included.
-    unsigned size() const { return unsigned(threads_.size()) + 1; }
+    unsigned size() const { return helpers_ + 1; }
 
     // Runs work(t) for every t from 0 to size() - 1 at once, t = 0 on the calling thread, and returns when
     // all are done. An exception from any is thrown on from here (that of the lowest t) once all have ended.
@@ -30,18 +33,23 @@ class WorkerPool {
     void run(const std::function<void(unsigned)>& work);
 
   private:
-    void serve(unsigned t);
+    // What the helpers share with the pool, and keep while they run.
+    struct Shared {
+        // A helper waits for work by watching round for a while (a level of a search follows the one
+        // before within a millisecond, and waking a sleeping thread can take as long), then sleeps on
+        // started.
+        std::mutex mutex;
+        std::condition_variable started;
+        std::atomic<std::uint64_t> round{0};  // counts the pieces of work handed out
+        std::atomic<unsigned> running{0};     // helpers still on the current piece
+        std::atomic<bool> stopping{false};
+        const std::function<void(unsigned)>* work = nullptr;
+        std::vector<std::exception_ptr> failed;  // per thread, from the current piece
+    };
+    static void serve(const std::shared_ptr<Shared>& shared, unsigned t);
 
-    std::vector<std::thread> threads_;
-    // A helper waits for work by watching round_ for a while (a level of a search follows the one before
-    // within a millisecond, and waking a sleeping thread can take as long), then sleeps on started_.
-    std::mutex mutex_;
-    std::condition_variable started_;
-    std::atomic<std::uint64_t> round_{0};  // counts the pieces of work handed out
-    std::atomic<unsigned> running_{0};     // helpers still on the current piece
-    std::atomic<bool> stopping_{false};
-    const std::function<void(unsigned)>* work_ = nullptr;
-    std::vector<std::exception_ptr> failed_;  // per thread, from the current piece
+    std::shared_ptr<Shared> shared_;
+    unsigned helpers_ = 0;
 };
 
 }  // namespace trovanka

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -44,6 +45,36 @@ TEST(WorkerPool, WithoutHelpersTheCallerRunsThePiece) {
         ranOn = std::this_thread::get_id();
     });
     EXPECT_EQ(ranOn, std::this_thread::get_id());
+}
+
+// The threads the process runs, from /proc/self/status.
+int threadCount() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("Threads:", 0) == 0) return std::stoi(line.substr(8));
+    }
+    return -1;
+}
+
+// A pool's end does not wait for its threads, but they end all the same, each between pieces of work, and
+// a new pool made meanwhile works beside them: none is left running, watching or asleep.
+TEST(WorkerPool, ThreadsEndOnTheirOwnOnceThePoolIsGone) {
+    const int before = threadCount();
+    ASSERT_GT(before, 0);
+    for (int i = 0; i < 20; ++i) {
+        WorkerPool pool(6);
+        std::atomic<unsigned> ran{0};
+        // Some pools end while their helpers watch for work, others once they sleep.
+        pool.run([&](unsigned) { ++ran; });
+        if (i % 4 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_EQ(ran, pool.size());
+    }
+    // No timing is asserted: the threads are given up to a minute to end.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (threadCount() > before && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // At most as many as before: the threads of pools of earlier tests may have ended meanwhile.
+    EXPECT_LE(threadCount(), before);
 }
 
 // Which threads throw, and what comes back: the lowest one's failure, once every thread has ended.
