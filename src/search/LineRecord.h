@@ -6,7 +6,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <memory>
+#include <new>
 #include <stdexcept>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "search/Axis.h"
@@ -197,6 +201,27 @@ struct Meeting {
     RowState after;
 };
 
+// An allocator whose values made without a value are left as they come, so that a vector of plain records
+// grown only to be written over costs neither clearing nor copying: cleared first, resized after.
+template <class T>
+struct UnclearedAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UnclearedAllocator<U>;
+    };
+    UnclearedAllocator() = default;
+    template <class U>
+    UnclearedAllocator(const UnclearedAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
 // A line of a level with the rows it holds there.
 template <std::size_t W>
 struct LevelLine {
@@ -205,10 +230,14 @@ struct LevelLine {
     RowSet<W> rows;
 };
 
+// The lines of a level, resized without clearing (see UnclearedAllocator).
+template <std::size_t W>
+using LevelLines = std::vector<LevelLine<W>, UnclearedAllocator<LevelLine<W>>>;
+
 // The lines of one level of a side, and how many states they hold.
 template <std::size_t W>
 struct Level {
-    std::vector<LevelLine<W>> lines;
+    LevelLines<W> lines;
     std::uint64_t states = 0;
     // Where threads gathered it: per column from 1 (at 0 nothing), how many of its lines' moves land there
     // with no change along the columns, forward, and come from there, backward. Empty otherwise.
