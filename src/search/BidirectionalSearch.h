@@ -493,8 +493,7 @@ class BidirectionalSearch {
         std::vector<std::uint8_t> firstMarkChanges;
         // Once its lines are merged: their states, and where their moves land (see Level).
         std::uint64_t states = 0;
-        std::vector<std::uint32_t> forwardLandings;
-        std::vector<std::uint32_t> backwardLandings;
+        std::vector<std::uint32_t> landings;
         std::vector<Trail::Entry> trail;
         std::vector<Trail::Entry>* trailOut = nullptr;  // where it records: `trail`, or the side's own trail
         std::uint64_t pruned = 0;                       // states dropped that a larger limit would keep
@@ -547,14 +546,11 @@ class BidirectionalSearch {
         return std::clamp(landingColumn(p, forward), 1, pole_.sirka());
     }
 
-    // Adds to `forward` and `backward` (a count per column, from 1) the `count` lines of `lines` whose moves
-    // land in each column (see countedColumn()), forward and backward.
-    void countLandings(const LevelLine<W>* lines, std::size_t count, std::uint32_t* forward,
-                       std::uint32_t* backward) const {
-        for (std::size_t i = 0; i < count; ++i) {
-            ++forward[countedColumn(lines[i], true)];
-            ++backward[countedColumn(lines[i], false)];
-        }
+    // Adds to `landings` (a count per column, from 1) the `count` lines of `lines` whose moves land in each
+    // column (see countedColumn()), forward or backward.
+    void countLandings(const LevelLine<W>* lines, std::size_t count, bool forward,
+                       std::uint32_t* landings) const {
+        for (std::size_t i = 0; i < count; ++i) ++landings[countedColumn(lines[i], forward)];
     }
 
     // Gives the first `count` parts their lines for expanding `level`: by the columns its moves land in, each
@@ -566,14 +562,11 @@ class BidirectionalSearch {
         firstColumns.assign(count + 1, width + 1);
         firstColumns[0] = 1;
         if (count > 1) {
-            const std::vector<std::uint32_t>* landings =
-                forward ? &level.forwardLandings : &level.backwardLandings;
+            const std::vector<std::uint32_t>* landings = &level.landings;
             if (landings->empty()) {
-                landingsForward_.assign(std::size_t(width) + 1, 0);
-                landingsBackward_.assign(std::size_t(width) + 1, 0);
-                countLandings(level.lines.data(), level.lines.size(), landingsForward_.data(),
-                              landingsBackward_.data());
-                landings = forward ? &landingsForward_ : &landingsBackward_;
+                landings_.assign(std::size_t(width) + 1, 0);
+                countLandings(level.lines.data(), level.lines.size(), forward, landings_.data());
+                landings = &landings_;
             }
             std::size_t sum = 0;
             unsigned t = 1;
@@ -660,7 +653,7 @@ class BidirectionalSearch {
             collecting_.states = 0;
             for (const LevelLine<W>& l : collecting_.lines) collecting_.states += countBits(l.rows);
         } else {
-            mergeParts(count, level.lines.size());
+            mergeParts(count, level.lines.size(), forward);
         }
         std::swap(level, collecting_);
         visited_ += level.states;
@@ -672,7 +665,7 @@ class BidirectionalSearch {
     // move k of line i comes after those first marked by the lines before i and by its moves before k. The
     // threads do the work, each on what it made or on a share of the level, so that little of it crosses
     // between them.
-    void mergeParts(unsigned count, std::size_t lines) {
+    void mergeParts(unsigned count, std::size_t lines, bool forward) {
         firstMarkChanges_.resize(lines);
         firstMarksBefore_.resize(lines);
         shareMarks_.assign(count + 1, 0);
@@ -698,15 +691,13 @@ class BidirectionalSearch {
         // clearing (the copies of a growing level took 0.7 ms of the rooms' search).
         collecting_.lines.clear();
         collecting_.lines.resize(shareMarks_[count]);
-        collecting_.forwardColumns.resize(shareMarks_[count]);
-        collecting_.backwardColumns.resize(shareMarks_[count]);
+        collecting_.columns.resize(shareMarks_[count]);
         const int width = pole_.sirka();
         pool_->run([&](unsigned t) {
             if (t >= count) return;
             LevelPart& part = parts_[t];
             part.states = 0;
-            part.forwardLandings.assign(std::size_t(width) + 1, 0);
-            part.backwardLandings.assign(std::size_t(width) + 1, 0);
+            part.landings.assign(std::size_t(width) + 1, 0);
             for (std::size_t j = 0; j < part.lines.size(); ++j) {
                 const std::uint64_t at = part.firstMarks[j];
                 const std::size_t i = std::size_t(at / 8);
@@ -716,23 +707,16 @@ class BidirectionalSearch {
                 const LevelLine<W>& l = part.lines[j];
                 collecting_.lines[place] = l;
                 part.states += countBits(l.rows);
-                const int forwardColumn = countedColumn(l, true);
-                const int backwardColumn = countedColumn(l, false);
-                collecting_.forwardColumns[place] = std::uint16_t(forwardColumn);
-                collecting_.backwardColumns[place] = std::uint16_t(backwardColumn);
-                ++part.forwardLandings[std::size_t(forwardColumn)];
-                ++part.backwardLandings[std::size_t(backwardColumn)];
+                const int column = countedColumn(l, forward);
+                collecting_.columns[place] = std::uint16_t(column);
+                ++part.landings[std::size_t(column)];
             }
         });
         collecting_.states = 0;
-        collecting_.forwardLandings.assign(std::size_t(width) + 1, 0);
-        collecting_.backwardLandings.assign(std::size_t(width) + 1, 0);
+        collecting_.landings.assign(std::size_t(width) + 1, 0);
         for (unsigned t = 0; t < count; ++t) {
             collecting_.states += parts_[t].states;
-            for (std::size_t x = 0; x <= std::size_t(width); ++x) {
-                collecting_.forwardLandings[x] += parts_[t].forwardLandings[x];
-                collecting_.backwardLandings[x] += parts_[t].backwardLandings[x];
-            }
+            for (std::size_t x = 0; x <= std::size_t(width); ++x) collecting_.landings[x] += parts_[t].landings[x];
         }
     }
 
@@ -766,7 +750,7 @@ class BidirectionalSearch {
     // within a column of its columns; backward, those coming from its columns.
     void findSources(LevelPart& part, const Level<W>& level, bool forward) const {
         part.sources.clear();
-        const std::vector<std::uint16_t>& columns = forward ? level.forwardColumns : level.backwardColumns;
+        const std::vector<std::uint16_t>& columns = level.columns;
         const int reach = forward ? 1 : 0;
         for (std::size_t i = 0; i < level.lines.size(); ++i) {
             const int landing = columns.empty() ? landingColumn(level.lines[i], forward) : int(columns[i]);
@@ -1090,8 +1074,7 @@ class BidirectionalSearch {
     std::vector<std::uint32_t> firstMarksBefore_;  // from the start of its share (see mergeParts())
     std::vector<std::uint32_t> shareMarks_;        // how many the shares before each marked so
     std::vector<int> firstColumns_;                // per part, its first column, while a level is divided
-    std::vector<std::uint32_t> landingsForward_;   // of a level that holds none (see Level)
-    std::vector<std::uint32_t> landingsBackward_;
+    std::vector<std::uint32_t> landings_;          // of a level that holds none (see Level)
     // How each side reached its states in the current round, for the route.
     Trail forwardTrail_;
     Trail backwardTrail_;

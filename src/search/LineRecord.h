@@ -240,19 +240,16 @@ struct Level {
     LevelLines<W> lines;
     std::uint64_t states = 0;
     // Where threads gathered it: per column from 1 (at 0 nothing), how many of its lines' moves land there
-    // with no change along the columns, forward, and come from there, backward. Empty otherwise.
-    std::vector<std::uint32_t> forwardLandings;
-    std::vector<std::uint32_t> backwardLandings;
+    // with no change along the columns, on the forward side, or come from there, on the backward side (a
+    // level is expanded only the way of its side). Empty otherwise.
+    std::vector<std::uint32_t> landings;
     // Where threads gathered it: per line, that column, clamped to the map's columns. Empty otherwise.
-    std::vector<std::uint16_t> forwardColumns;
-    std::vector<std::uint16_t> backwardColumns;
+    std::vector<std::uint16_t> columns;
 
     // No record of where its moves land, as a level gathered on one thread has none.
     void clearLandings() {
-        forwardLandings.clear();
-        backwardLandings.clear();
-        forwardColumns.clear();
-        backwardColumns.clear();
+        landings.clear();
+        columns.clear();
     }
 };
 
