@@ -475,8 +475,9 @@ class BidirectionalSearch {
     // keeps the place of the move that first marked it (the line expanded times 8 plus the change), so that
     // the lines of all parts can be put in the order that one thread alone would have queued them: a line's
     // moves are all made by its owner, in the order one thread would make them, so every line gets the same
-    // rows by the same changes.
-    struct LevelPart {
+    // rows by the same changes. Each part lies on cache lines of its own, as its thread writes it while the
+    // vectors it holds grow.
+    struct alignas(64) LevelPart {
         std::size_t from = 0;
         std::size_t to = 0;
         // The lines owned lie in columns firstColumn .. lastColumn, so that the lines of the level whose
