@@ -84,8 +84,9 @@ class LineStore {
     }
 
   private:
-    // The places handed to a writer and not used yet: next .. end - 1.
-    struct Run {
+    // The places handed to a writer and not used yet: next .. end - 1. On a cache line of its own, as its
+    // writer takes a place from it for every block it places.
+    struct alignas(64) Run {
         std::uint32_t next = 0;
         std::uint32_t end = 0;
     };
