@@ -386,13 +386,13 @@ class BidirectionalSearch {
     }
 
     // Drops from `rows`, landed on in column `col` at velocity (vx, vy), the rows whose bounds that see
-    // the walls exceed the limit set, noting those that a larger limit would keep.
-    RowSet<W> withinWalls(const RowSet<W>& rows, int vx, int vy, std::size_t col,
-                          std::uint64_t& pruned) const {
+    // the walls exceed the limit set, noting those that a larger limit would keep. In place: returned, the
+    // rows went back through memory in halves the caller read whole, which stalled every move (1-3 %).
+    void withinWalls(RowSet<W>& rows, int vx, int vy, std::size_t col, std::uint64_t& pruned) const {
         RowSet<W> finite;
         const RowSet<W> within = withinWallLimits<W>(*columnBound_, *rowBound_, vx, vy, col, finite);
         notePruned(pruned, without(rows, within) & finite);
-        return rows & within;
+        for (std::size_t i = 0; i < W; ++i) rows[i] &= within[i];
     }
 
     std::size_t lineIndex(std::uint32_t pairX, std::uint32_t velocity) const {
@@ -824,7 +824,7 @@ class BidirectionalSearch {
         rows = withinLimit(rows, r2, toGoalX_[std::size_t(nx)], at.threshold, forwardBounds_, pruned);
         if (isEmpty(rows)) return rows;
         if (columnBound_) {
-            rows = withinWalls(rows, axisX_.velocity(nx), vy2, col, pruned);
+            withinWalls(rows, axisX_.velocity(nx), vy2, col, pruned);
             if (isEmpty(rows)) return rows;
         }
         if (splitBound_) rows = withinSplit(rows, axisX_.velocity(nx), vy2, col, at.threshold, pruned);
