@@ -376,13 +376,11 @@ class BidirectionalSearch {
 
     // Drops from `rows` the rows whose split bound exceeds `threshold`, noting those that a larger limit
     // would keep.
-    RowSet<W> withinSplit(const RowSet<W>& rows, int vx, int vy, std::size_t col, std::uint32_t threshold,
-                          std::uint64_t& pruned) const {
-        RowSet<W> within;
+    void withinSplit(RowSet<W>& rows, int vx, int vy, std::size_t col, std::uint32_t threshold,
+                     std::uint64_t& pruned) const {
         RowSet<W> finite;
-        splitBound_->filter(rows.data(), vx, vy, col, threshold, within.data(), finite.data());
-        notePruned(pruned, without(finite, within));
-        return within;
+        splitBound_->filter(rows.data(), vx, vy, col, threshold, rows.data(), finite.data());
+        notePruned(pruned, without(finite, rows));
     }
 
     // Drops from `rows`, landed on in column `col` at velocity (vx, vy), the rows whose bounds that see
@@ -827,7 +825,7 @@ class BidirectionalSearch {
             withinWalls(rows, axisX_.velocity(nx), vy2, col, pruned);
             if (isEmpty(rows)) return rows;
         }
-        if (splitBound_) rows = withinSplit(rows, axisX_.velocity(nx), vy2, col, at.threshold, pruned);
+        if (splitBound_) withinSplit(rows, axisX_.velocity(nx), vy2, col, at.threshold, pruned);
         return rows;
     }
 

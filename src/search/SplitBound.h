@@ -49,7 +49,8 @@ class SplitBound {
     std::uint32_t fromRest(int column, int row) const;
 
     // The rows of `rows` (bit i: row i + 1, `words` words) of column `column` (from 0), at velocity (vx, vy),
-    // whose bound is at most `limit` into `within`, and those whose bound is finite into `finite`.
+    // whose bound is at most `limit` into `within`, and those whose bound is finite into `finite`. `within`
+    // may be `rows`.
     void filter(const std::uint64_t* rows, int vx, int vy, std::size_t column, std::uint32_t limit,
                 std::uint64_t* within, std::uint64_t* finite) const;
 
