@@ -75,7 +75,8 @@ class LineStore {
 
     // The lines kept as they are, and the blocks placed from now on faulted in 2 MB at a time where the
     // system allows. Those blocks start on a fresh huge page: the one the last block placed lies on already
-    // has small pages, and would fault in the rest of its 2 MB 4 KB at a time.
+    // has small pages, and would fault in the rest of its 2 MB 4 KB at a time. (The store has room for one
+    // such turn between emptyings.)
     void useHugePagesFromNow() {
         if (!lines_.useHugePagesFromNow()) return;
         const std::uint32_t placed = placed_.load(std::memory_order_relaxed);

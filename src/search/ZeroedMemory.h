@@ -65,9 +65,11 @@ class ZeroedMemory {
     }
 
     // As clearOnHugePages(), but every value kept: the pages faulted in so far stay as they are, and only
-    // those not yet touched come 2 MB at a time. False where they do not (see onPagesOfItsOwn()).
+    // those not yet touched come 2 MB at a time. True where they did not until now and do from now on (see
+    // onPagesOfItsOwn()).
     bool useHugePagesFromNow() {
-        if (mapped_ && !huge_) huge_ = ::madvise(data_, bytes_, MADV_HUGEPAGE) == 0;
+        if (!mapped_ || huge_) return false;
+        huge_ = ::madvise(data_, bytes_, MADV_HUGEPAGE) == 0;
         return huge_;
     }
 

@@ -74,8 +74,15 @@ TEST(ZeroedMemory, HugePagesFromNowKeepWhatWasWritten) {
         }
         memory.writable(3).fill(7);
         memory.writable(count - 1).fill(9);
-        memory.useHugePagesFromNow();
-        memory.useHugePagesFromNow();
+        const bool turned = memory.useHugePagesFromNow();
+        EXPECT_FALSE(memory.useHugePagesFromNow()) << "turned twice";
+        if (turned) {
+            // Nor after clearOnHugePages(), which keeps them.
+            memory.clearOnHugePages();
+            memory.writable(3).fill(7);
+            memory.writable(count - 1).fill(9);
+            EXPECT_FALSE(memory.useHugePagesFromNow()) << "on huge pages already";
+        }
         EXPECT_EQ(memory[3][0], 7u);
         EXPECT_EQ(memory[count - 1][23], 9u);
         memory.writable(count / 2).fill(11);
