@@ -430,8 +430,8 @@ class BidirectionalSearch {
         return rows & bounds.withinLimit(velocity);
     }
 
-    // Makes ready a search with every state dropped whose depth plus lower bound exceeds `limit`: each side at
-    // its first level.
+    // Makes ready a search with every state dropped whose depth plus lower bound exceeds `limit`: each side
+    // at its first level.
     void startRound(std::uint32_t limit) {
         prunedForward_ = prunedBackward_ = false;
         prunedCount_ = 0;
@@ -715,7 +715,8 @@ class BidirectionalSearch {
         collecting_.landings.assign(std::size_t(width) + 1, 0);
         for (unsigned t = 0; t < count; ++t) {
             collecting_.states += parts_[t].states;
-            for (std::size_t x = 0; x <= std::size_t(width); ++x) collecting_.landings[x] += parts_[t].landings[x];
+            for (std::size_t x = 0; x <= std::size_t(width); ++x)
+                collecting_.landings[x] += parts_[t].landings[x];
         }
     }
 

@@ -76,7 +76,9 @@ class ZeroedMemory {
     static constexpr std::size_t kHugePage = std::size_t(2) << 20;
     // Whether `count` values get pages of their own, aligned to a huge page, which may become huge pages;
     // fewer come from the heap.
-    static bool onPagesOfItsOwn(std::size_t count) { return std::max<std::size_t>(count, 1) * sizeof(T) >= kHugePage; }
+    static bool onPagesOfItsOwn(std::size_t count) {
+        return std::max<std::size_t>(count, 1) * sizeof(T) >= kHugePage;
+    }
 
     const T& operator[](std::size_t i) const { return data_[i]; }
     // Value i, without touching its page where nothing on it has been written since the last emptying:

@@ -69,7 +69,8 @@ TEST(WalledMaps, TheRoundTheBudgetStoppedGoesOn) {
     const SearchResult alone = hledej(pole, start, {1, 0});
     EXPECT_EQ(alone.route, result.route);
     ASSERT_EQ(alone.steps.size(), steps.size());
-    for (std::size_t i = 0; i < steps.size(); ++i) EXPECT_TRUE(sameStep(alone.steps[i], steps[i])) << "step " << i;
+    for (std::size_t i = 0; i < steps.size(); ++i)
+        EXPECT_TRUE(sameStep(alone.steps[i], steps[i])) << "step " << i;
 }
 
 }  // namespace
