@@ -4,12 +4,12 @@
 
 #include <atomic>
 #include <chrono>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "ProcessStatus.h"
 #include "search/WorkerPool.h"
 
 namespace trovanka {
@@ -47,19 +47,15 @@ TEST(WorkerPool, WithoutHelpersTheCallerRunsThePiece) {
     EXPECT_EQ(ranOn, std::this_thread::get_id());
 }
 
-// The threads the process runs, from /proc/self/status.
-int threadCount() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("Threads:", 0) == 0) return std::stoi(line.substr(8));
-    }
-    return -1;
+// The threads the process runs.
+long threadCount() {
+    return test::processStatus("Threads");
 }
 
 // A pool's end does not wait for its threads, but they end all the same, each between pieces of work, and
 // a new pool made meanwhile works beside them: none is left running, watching or asleep.
 TEST(WorkerPool, ThreadsEndOnTheirOwnOnceThePoolIsGone) {
-    const int before = threadCount();
+    const long before = threadCount();
     ASSERT_GT(before, 0);
     for (int i = 0; i < 20; ++i) {
         WorkerPool pool(6);

@@ -6,10 +6,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "ProcessStatus.h"
 #include "search/WorkerPool.h"
 #include "search/ZeroedMemory.h"
 
@@ -105,13 +105,9 @@ TEST(ZeroedMemory, HugePagesFromNowKeepWhatWasWritten) {
     }
 }
 
-// The address space the process holds, from /proc/self/status, in kB.
+// The address space the process holds, in kB.
 long mappedKilobytes() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmSize:", 0) == 0) return std::stol(line.substr(7));
-    }
-    return -1;
+    return test::processStatus("VmSize");
 }
 
 TEST(ZeroedMemory, GivesBackAllItMapped) {
