@@ -45,18 +45,17 @@ class Trail {
     void clear() {
         entries_.clear();
         levelStarts_.assign(1, 0);
-        for (std::vector<Entry>& c : chunks_) {
-            c.clear();
-            spare_.push_back(std::move(c));
+        for (Run& r : runs_) {
+            r.entries.clear();
+            spare_.push_back(std::move(r.entries));
         }
-        chunks_.clear();
-        chunkLines_.clear();
-        chunkStarts_.assign(1, 0);
+        runs_.clear();
+        runStarts_.assign(1, 0);
     }
     // What is added from now on belongs to the next level.
     void startLevel() {
         levelStarts_.push_back(entries_.size());
-        chunkStarts_.push_back(chunks_.size());
+        runStarts_.push_back(runs_.size());
     }
     // The rows `rows` (W words) of line `line` were first reached by change `change`.
     template <std::size_t W>
@@ -83,8 +82,7 @@ class Trail {
     void take(std::vector<Entry>& entries, std::size_t firstLine = 0,
               std::size_t endLine = std::numeric_limits<std::size_t>::max()) {
         const std::size_t held = entries.size();
-        chunks_.push_back(std::move(entries));
-        chunkLines_.push_back({firstLine, endLine});
+        runs_.push_back({std::move(entries), firstLine, endLine});
         entries.clear();
         if (!spare_.empty()) {
             entries = std::move(spare_.back());
@@ -111,10 +109,10 @@ class Trail {
             for (std::size_t i = levelStarts_[level]; i < end; ++i) {
                 if (holds(entries_[i])) return {entries_[i].change, level};
             }
-            const std::size_t chunksEnd = last ? chunks_.size() : chunkStarts_[level + 1];
-            for (std::size_t c = chunkStarts_[level]; c < chunksEnd; ++c) {
-                if (line < chunkLines_[c].first || line >= chunkLines_[c].end) continue;
-                for (const Entry& e : chunks_[c]) {
+            const std::size_t runsEnd = last ? runs_.size() : runStarts_[level + 1];
+            for (std::size_t r = runStarts_[level]; r < runsEnd; ++r) {
+                if (line < runs_[r].firstLine || line >= runs_[r].endLine) continue;
+                for (const Entry& e : runs_[r].entries) {
                     if (holds(e)) return {e.change, level};
                 }
             }
@@ -123,18 +121,19 @@ class Trail {
     }
 
   private:
+    // Entries given by take(), with the lines they are of.
+    struct Run {
+        std::vector<Entry> entries;
+        std::size_t firstLine;
+        std::size_t endLine;
+    };
     // The entries of the levels recorded in one run, level after level from levelStarts_[level] on, and those
     // given in runs of their own that are never copied once written (a level on many threads may record
-    // hundreds of thousands): each level's runs from chunkStarts_[level] on.
+    // hundreds of thousands): each level's runs from runStarts_[level] on.
     std::vector<Entry> entries_;
     std::vector<std::size_t> levelStarts_{0};
-    std::vector<std::vector<Entry>> chunks_;
-    struct Lines {
-        std::size_t first;
-        std::size_t end;
-    };
-    std::vector<Lines> chunkLines_;  // per run, the lines its entries are of
-    std::vector<std::size_t> chunkStarts_{0};
+    std::vector<Run> runs_;
+    std::vector<std::size_t> runStarts_{0};
     std::vector<std::vector<Entry>> spare_;  // emptied runs, whose memory is used again
 };
 

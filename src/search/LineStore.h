@@ -80,8 +80,7 @@ class LineStore {
     void useHugePagesFromNow() {
         if (!lines_.useHugePagesFromNow()) return;
         const std::uint32_t placed = placed_.load(std::memory_order_relaxed);
-        placed_.store((placed / kHugePageBlocks + 1) * kHugePageBlocks - 1, std::memory_order_relaxed);
-        for (Run& r : runs_) r = {};
+        clearRuns((placed / kHugePageBlocks + 1) * kHugePageBlocks - 1);
     }
 
   private:
@@ -91,8 +90,9 @@ class LineStore {
         std::uint32_t next = 0;
         std::uint32_t end = 0;
     };
-    void clearRuns() {
-        placed_.store(0, std::memory_order_relaxed);
+    // No writer holds places, and `placed` are handed out.
+    void clearRuns(std::uint32_t placed = 0) {
+        placed_.store(placed, std::memory_order_relaxed);
         for (Run& r : runs_) r = {};
     }
     static std::size_t blocks(std::size_t lines) { return (lines + kBlockLines - 1) / kBlockLines; }
