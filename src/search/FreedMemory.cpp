@@ -1,6 +1,12 @@
 #include "search/FreedMemory.h"
 
+#include <sys/mman.h>
+
+#include <atomic>
+#include <cstdint>
 #include <cstdlib>  // defines __GLIBC__ with the C library's headers
+#include <mutex>
+#include <new>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -17,6 +23,33 @@ constexpr int kLargestReusedBlock = 64 << 20;
 // takes, so that one search leaves its memory for the next.
 constexpr int kFreeKept = 128 << 20;
 
+constexpr std::size_t kPage = 4096;
+constexpr std::size_t kHugePage = std::size_t(2) << 20;
+
+std::atomic<bool> gKeepPages{false};
+std::mutex gKeptMutex;
+Pages gKept;  // under gKeptMutex; no data where none are kept
+
+std::size_t wholePages(std::size_t bytes) { return (bytes + kPage - 1) / kPage * kPage; }
+
+void unmap(const Pages& pages) {
+    if (pages.data) ::munmap(pages.data, pages.bytes);
+}
+
+// Fresh pages of at least `bytes` bytes, aligned to a huge page: what lies outside the aligned range is
+// given back at once, since an unmapping must start on a page.
+Pages mapPages(std::size_t bytes) {
+    const std::size_t length = wholePages(bytes);
+    void* p = ::mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
+                     -1, 0);
+    if (p == MAP_FAILED) throw std::bad_alloc();
+    const std::uintptr_t from = reinterpret_cast<std::uintptr_t>(p);
+    const std::uintptr_t aligned = (from + kHugePage - 1) / kHugePage * kHugePage;
+    if (aligned > from) ::munmap(p, aligned - from);
+    ::munmap(reinterpret_cast<void*>(aligned + length), kHugePage - (aligned - from));
+    return {reinterpret_cast<void*>(aligned), length, 0, false};
+}
+
 }  // namespace
 
 void keepFreedMemory() {
@@ -27,12 +60,55 @@ void keepFreedMemory() {
     // one that kept the memory of the bound before.
     mallopt(M_ARENA_MAX, 1);
 #endif
+    gKeepPages.store(true);
 }
 
 void releaseFreedMemory() {
 #if defined(__GLIBC__)
     malloc_trim(0);
 #endif
+    const std::lock_guard<std::mutex> lock(gKeptMutex);
+    unmap(gKept);
+    gKept = {};
+}
+
+Pages takePages(std::size_t bytes) {
+    const std::size_t length = wholePages(bytes);
+    {
+        const std::lock_guard<std::mutex> lock(gKeptMutex);
+        if (gKept.data && gKept.bytes >= length) {
+            Pages pages = gKept;
+            gKept = {};
+            // Cut to size, so that what lies past the end is no more the user's than in fresh pages.
+            if (pages.bytes > length)
+                ::munmap(static_cast<char*>(pages.data) + length, pages.bytes - length);
+            pages.bytes = length;
+            if (pages.dirty > length) pages.dirty = length;
+            return pages;
+        }
+    }
+    return mapPages(bytes);
+}
+
+void handBackPages(const Pages& pages) {
+    if (!pages.data) return;
+    if (!gKeepPages.load()) {
+        unmap(pages);
+        return;
+    }
+    Pages before;
+    {
+        const std::lock_guard<std::mutex> lock(gKeptMutex);
+        before = gKept;
+        gKept = pages;
+    }
+    unmap(before);
+}
+
+bool useHugePages(Pages& pages) {
+    if (!pages.data || pages.huge) return false;
+    pages.huge = ::madvise(pages.data, pages.bytes, MADV_HUGEPAGE) == 0;
+    return pages.huge;
 }
 
 }  // namespace trovanka

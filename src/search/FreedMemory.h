@@ -1,17 +1,41 @@
 // How the process keeps the memory it frees.
 #pragma once
 
+#include <cstddef>
+
 namespace trovanka {
 
 // Has the C library keep memory that the process frees for its next allocations, rather than hand large
 // blocks back to the system when they are freed: a search takes some megabytes in blocks of a few hundred
 // kilobytes and frees them at its end, and the next search would fault every page in again, some
-// microseconds each (a quarter of the search's time on a winding map). For a program that searches more
-// than once; call at start-up, before other threads start. Does nothing where the C library has no such
-// setting.
+// microseconds each (a quarter of the search's time on a winding map). Pages handed back with
+// handBackPages() are kept as well. For a program that searches more than once; call at start-up, before
+// other threads start. The C library's part does nothing where it has no such setting.
 void keepFreedMemory();
 
-// Hands memory kept so back to the system, where the C library allows it.
+// Hands memory kept so back to the system, where the C library allows it, and unmaps the pages kept.
 void releaseFreedMemory();
+
+// Pages of their own for one user at a time, aligned to a huge page (2 MB).
+struct Pages {
+    void* data = nullptr;
+    std::size_t bytes = 0;
+    // The first `dirty` bytes may hold what an earlier user wrote; all from there on are zero.
+    std::size_t dirty = 0;
+    // Whether they are to be faulted in 2 MB at a time from now on (see useHugePages()).
+    bool huge = false;
+};
+
+// At least `bytes` bytes of pages: those last handed back where they are large enough (cut down to size),
+// their pages faulted in already, else fresh ones, all zero. Throws std::bad_alloc.
+Pages takePages(std::size_t bytes);
+
+// Gives `pages` back: kept for the next takePages() where keepFreedMemory() is in force (in place of any kept
+// before), else unmapped.
+void handBackPages(const Pages& pages);
+
+// Has the pages not faulted in yet fault in 2 MB at a time where the system allows; true where they did not
+// until now and do from now on.
+bool useHugePages(Pages& pages);
 
 }  // namespace trovanka

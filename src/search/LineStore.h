@@ -5,9 +5,11 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "search/Axis.h"
+#include "search/FreedMemory.h"
 #include "search/LineRecord.h"
 #include "search/ZeroedMemory.h"
 
@@ -18,6 +20,11 @@ namespace trovanka::detail {
 // the lines a round writes lie together in memory. A round writes few of the map's lines, scattered over
 // them: laid out by index, nearly every line written faulted in a page of its own (850 faults for 2 183
 // states on a 255 x 255 map with random walls), and a fault costs more than a microsecond here.
+//
+// The lines lie on pages that the next store may take over as they are (takePages()), and a run of places is
+// cleared as it is handed out, not when the store is emptied: a search again then faults nothing in, where
+// a 2 MB page faulted in and cleared in the middle of a level held up every thread (the rooms map 7 % of
+// its time, the thick wall 17 %).
 template <std::size_t W>
 class LineStore {
   public:
@@ -31,7 +38,20 @@ class LineStore {
 
     // Lines 0 .. count - 1, all zero, for `writers` writers at most (see writable()).
     explicit LineStore(std::size_t count, unsigned writers = 1)
-        : places_(blocks(count)), lines_(storeLines(count, writers)), runs_(std::max(writers, 1u)) {}
+        : places_(blocks(count)),
+          pages_(takePages(storeLines(count, writers) * sizeof(Line<W>))),
+          lines_(static_cast<Line<W>*>(pages_.data)),
+          large_(ZeroedMemory<Line<W>>::onPagesOfItsOwn(storeLines(count, writers))),
+          runs_(std::max(writers, 1u)) {
+        // Place 0 reads as zero for every block never placed.
+        if (pages_.dirty > 0) std::memset(lines_, 0, kBlockLines * sizeof(Line<W>));
+    }
+    ~LineStore() {
+        notePlaced();
+        handBackPages(pages_);
+    }
+    LineStore(const LineStore&) = delete;
+    LineStore& operator=(const LineStore&) = delete;
 
     // Line i; a line of zeros where its block was never written. Block place 0 is never handed out and
     // stays zero.
@@ -48,10 +68,15 @@ class LineStore {
             if (run.next == run.end) {
                 run.next = placed_.fetch_add(kPlaceRun, std::memory_order_relaxed) + 1;
                 run.end = run.next + kPlaceRun;
+                // Only what an earlier store or round wrote needs clearing; fresh pages are zero.
+                if (run.next < dirtyPlaces_)
+                    std::memset(&lines_[std::size_t(run.next) * kBlockLines], 0,
+                                std::size_t(std::min(run.end, dirtyPlaces_) - run.next) * kBlockLines *
+                                    sizeof(Line<W>));
             }
             at = run.next++;
         }
-        return lines_.writable(std::size_t(at) * kBlockLines + i % kBlockLines);
+        return lines_[std::size_t(at) * kBlockLines + i % kBlockLines];
     }
 
     // Asks memory for where line i's block lies, ahead of prefetch(i).
@@ -62,15 +87,14 @@ class LineStore {
     // Every line zero again, the blocks unplaced.
     void clear() {
         places_.clear();
-        lines_.clear();
+        notePlaced();
         clearRuns();
     }
-    // As clear(), and from now on the lines faulted in 2 MB at a time where the system allows (see
-    // ZeroedMemory::clearOnHugePages()).
+    // As clear(), and from now on the lines not faulted in yet come 2 MB at a time where the system allows:
+    // far fewer faults where a round writes many lines, at the price of a whole 2 MB where it writes few.
     void clearOnHugePages() {
-        places_.clear();
-        lines_.clearOnHugePages();
-        clearRuns();
+        clear();
+        if (large_) useHugePages(pages_);
     }
 
     // The lines kept as they are, and the blocks placed from now on faulted in 2 MB at a time where the
@@ -78,7 +102,7 @@ class LineStore {
     // has small pages, and would fault in the rest of its 2 MB 4 KB at a time. (The store has room for one
     // such turn between emptyings.)
     void useHugePagesFromNow() {
-        if (!lines_.useHugePagesFromNow()) return;
+        if (!large_ || !useHugePages(pages_)) return;
         const std::uint32_t placed = placed_.load(std::memory_order_relaxed);
         clearRuns((placed / kHugePageBlocks + 1) * kHugePageBlocks - 1);
     }
@@ -90,6 +114,12 @@ class LineStore {
         std::uint32_t next = 0;
         std::uint32_t end = 0;
     };
+    // The places handed out so far count as written, for clearing when they are handed out again.
+    void notePlaced() {
+        const std::uint32_t end = placed_.load(std::memory_order_relaxed) + 1;
+        dirtyPlaces_ = std::max(dirtyPlaces_, end);
+        pages_.dirty = std::max(pages_.dirty, std::size_t(dirtyPlaces_) * kBlockLines * sizeof(Line<W>));
+    }
     // No writer holds places, and `placed` are handed out.
     void clearRuns(std::uint32_t placed = 0) {
         placed_.store(placed, std::memory_order_relaxed);
@@ -112,8 +142,13 @@ class LineStore {
     // read, so that reading faults none in.
     std::size_t place(std::size_t i) const { return places_.readWritten(i / kBlockLines); }
 
-    ZeroedMemory<std::uint32_t> places_;    // per block, its place from 1, or 0
-    ZeroedMemory<Line<W>> lines_;           // the blocks at their places
+    ZeroedMemory<std::uint32_t> places_;  // per block, its place from 1, or 0
+    Pages pages_;                         // where the blocks lie at their places
+    Line<W>* lines_;
+    bool large_;  // whether it is worth faulting in 2 MB at a time
+    // Places below this may hold lines written before (by an earlier store on the same pages, or an earlier
+    // round); those from here on are zero.
+    std::uint32_t dirtyPlaces_ = std::uint32_t((pages_.dirty / sizeof(Line<W>) + kBlockLines - 1) / kBlockLines);
     std::atomic<std::uint32_t> placed_{0};  // the places handed out so far
     std::vector<Run> runs_;                 // per writer
 };
