@@ -30,7 +30,9 @@ std::atomic<bool> gKeepPages{false};
 std::mutex gKeptMutex;
 Pages gKept;  // under gKeptMutex; no data where none are kept
 
-std::size_t wholePages(std::size_t bytes) { return (bytes + kPage - 1) / kPage * kPage; }
+std::size_t wholePages(std::size_t bytes) {
+    return (bytes + kPage - 1) / kPage * kPage;
+}
 
 void unmap(const Pages& pages) {
     if (pages.data) ::munmap(pages.data, pages.bytes);
@@ -40,8 +42,8 @@ void unmap(const Pages& pages) {
 // given back at once, since an unmapping must start on a page.
 Pages mapPages(std::size_t bytes) {
     const std::size_t length = wholePages(bytes);
-    void* p = ::mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
-                     -1, 0);
+    void* p = ::mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE,
+                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (p == MAP_FAILED) throw std::bad_alloc();
     const std::uintptr_t from = reinterpret_cast<std::uintptr_t>(p);
     const std::uintptr_t aligned = (from + kHugePage - 1) / kHugePage * kHugePage;
@@ -80,8 +82,7 @@ Pages takePages(std::size_t bytes) {
             Pages pages = gKept;
             gKept = {};
             // Cut to size, so that what lies past the end is no more the user's than in fresh pages.
-            if (pages.bytes > length)
-                ::munmap(static_cast<char*>(pages.data) + length, pages.bytes - length);
+            if (pages.bytes > length) ::munmap(static_cast<char*>(pages.data) + length, pages.bytes - length);
             pages.bytes = length;
             if (pages.dirty > length) pages.dirty = length;
             return pages;

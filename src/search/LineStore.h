@@ -39,10 +39,10 @@ class LineStore {
     // Lines 0 .. count - 1, all zero, for `writers` writers at most (see writable()).
     explicit LineStore(std::size_t count, unsigned writers = 1)
         : places_(blocks(count)),
+          runs_(std::max(writers, 1u)),
           pages_(takePages(storeLines(count, writers) * sizeof(Line<W>))),
           lines_(static_cast<Line<W>*>(pages_.data)),
-          large_(ZeroedMemory<Line<W>>::onPagesOfItsOwn(storeLines(count, writers))),
-          runs_(std::max(writers, 1u)) {
+          large_(ZeroedMemory<Line<W>>::onPagesOfItsOwn(storeLines(count, writers))) {
         // Place 0 reads as zero for every block never placed.
         if (pages_.dirty > 0) std::memset(lines_, 0, kBlockLines * sizeof(Line<W>));
     }
@@ -143,14 +143,16 @@ class LineStore {
     std::size_t place(std::size_t i) const { return places_.readWritten(i / kBlockLines); }
 
     ZeroedMemory<std::uint32_t> places_;  // per block, its place from 1, or 0
-    Pages pages_;                         // where the blocks lie at their places
+    std::vector<Run> runs_;               // per writer
+    // Where the blocks lie at their places; made after all that may throw, as the store hands them back.
+    Pages pages_;
     Line<W>* lines_;
     bool large_;  // whether it is worth faulting in 2 MB at a time
     // Places below this may hold lines written before (by an earlier store on the same pages, or an earlier
     // round); those from here on are zero.
-    std::uint32_t dirtyPlaces_ = std::uint32_t((pages_.dirty / sizeof(Line<W>) + kBlockLines - 1) / kBlockLines);
+    std::uint32_t dirtyPlaces_ =
+        std::uint32_t((pages_.dirty / sizeof(Line<W>) + kBlockLines - 1) / kBlockLines);
     std::atomic<std::uint32_t> placed_{0};  // the places handed out so far
-    std::vector<Run> runs_;                 // per writer
 };
 
 // Calls `visit` with the index of each line that the moves of `p` reach: `pairs` are the column pairs after

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "search/FreedMemory.h"
 #include "search/LineStore.h"
 
 namespace trovanka::detail {
@@ -122,6 +123,46 @@ TEST(LineStore, HugePagesFromNowKeepEveryLineWithRoomForAll) {
             EXPECT_TRUE(holdsOnly(store, count, {}));
         }
     }
+}
+
+// A store on the pages of one before it, which wrote every block in all its rounds, reads only zeros, and
+// then what it writes itself, with several writers at once: a run of places is cleared as it is handed out,
+// since emptying a store no longer clears its lines.
+TEST(LineStore, OnThePagesOfAnEarlierStoreNothingOfItShows) {
+    keepFreedMemory();
+    for (const std::size_t count : {std::size_t(1001), std::size_t(7427 * 45)}) {
+        SCOPED_TRACE(count);
+        const unsigned writers = 5;
+        const Line<4>* pagesBefore = nullptr;
+        {
+            Store before(count, writers);
+            pagesBefore = &before[0];  // no block placed yet: the zeros at the start of its pages
+            for (int round = 0; round < 2; ++round) {
+                for (std::size_t i = count; i-- > 0;) before.writable(i, unsigned(i % writers)) = marked(i);
+                if (round == 0) before.clear();
+            }
+        }
+        Store store(count, writers);
+        ASSERT_EQ(&store[0], pagesBefore) << "not on the same pages";
+        EXPECT_TRUE(holdsOnly(store, count, {}));
+        std::vector<std::thread> threads;
+        std::vector<std::size_t> written;
+        for (std::size_t i = 0; i < count; i += 3) written.push_back(i);
+        for (unsigned t = 0; t < writers; ++t) {
+            threads.emplace_back([&, t] {
+                for (std::size_t b = 0; b * Store::kBlockLines < count; ++b) {
+                    if (b % writers != t) continue;
+                    for (std::size_t i = b * Store::kBlockLines;
+                         i < std::min(count, (b + 1) * Store::kBlockLines); ++i) {
+                        if (i % 3 == 0) store.writable(i, t) = marked(i);
+                    }
+                }
+            });
+        }
+        for (std::thread& t : threads) t.join();
+        EXPECT_TRUE(holdsOnly(store, count, written));
+    }
+    releaseFreedMemory();
 }
 
 // Several writers at once, each on a thread of its own and each owning whole blocks, place their blocks from
