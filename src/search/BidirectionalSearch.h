@@ -532,11 +532,14 @@ class BidirectionalSearch {
     }
 
     // How many parts the next level of `level` is spread over: one unless it is long and the search may use
-    // threads, which are then started if they are not yet.
+    // threads, which are then started if they are not yet (on idle processors only, where so asked).
     unsigned partsFor(const Level<W>& level) {
         if (threads_.count <= 1 || level.lines.size() < std::max<std::size_t>(threads_.fromLines, 1))
             return 1;
-        if (!pool_) pool_.emplace(threads_.count - 1);
+        if (!pool_) {
+            const unsigned helpers = threads_.count - 1;
+            pool_.emplace(threads_.onlyIdle ? std::min(helpers, WorkerPool::idleProcessors()) : helpers);
+        }
         return pool_->size();
     }
 

@@ -87,7 +87,7 @@ std::optional<Cell> findStart(const Pole& pole) {
 SearchThreads defaultThreads() {
     // Asked once: the system reads it from a file each time.
     static const unsigned cores = std::thread::hardware_concurrency();
-    SearchThreads threads{std::clamp(cores, 1u, kMostThreads), kDefaultFromLines};
+    SearchThreads threads{std::clamp(cores, 1u, kMostThreads), kDefaultFromLines, true};
     // "COUNT" or "COUNT,LINES", for measuring; anything else leaves the defaults.
     const char* setting = std::getenv("TROVANKA_SEARCH_THREADS");
     if (!setting) return threads;

@@ -66,15 +66,20 @@ struct SearchResult {
 };
 
 // How the search spreads a level of its states over threads: `count` threads in all, the calling one among
-// them, for a level of `fromLines` lines of states or more; one thread does all where `count` is 1. The
+// them, for a level of `fromLines` lines of states or more; one thread does all where `count` is 1. With
+// `onlyIdle`, no more than the processors that nothing else runs on when the first level is spread. The
 // search finds the same route, state for state and step for step, whatever these are.
 struct SearchThreads {
     unsigned count = 1;
     std::size_t fromLines = 0;
+    // Each level waits for its slowest part, and a part whose thread shares a processor with other work
+    // waits for its turn there: with the processors busy, 15 threads took the rooms map 1.2 s, one 0.13 s.
+    bool onlyIdle = false;
 };
 
-// What hledej() uses: a thread per core, 16 at most, for levels of 2048 lines or more; the environment
-// variable TROVANKA_SEARCH_THREADS, "COUNT" or "COUNT,LINES", sets them instead (1 for a single thread).
+// What hledej() uses: a thread per core, 16 at most and only on idle processors, for levels of 2048 lines or
+// more; the environment variable TROVANKA_SEARCH_THREADS, "COUNT" or "COUNT,LINES", sets them instead, idle
+// or not (1 for a single thread).
 SearchThreads defaultThreads();
 
 // A shortest route from `start`, at rest, to the first "C" it lands on, or none: a move that lands off the

@@ -1,6 +1,9 @@
 #include "search/WorkerPool.h"
 
+#include <sched.h>
+
 #include <chrono>
+#include <cstdio>
 #include <system_error>
 
 namespace trovanka {
@@ -38,6 +41,22 @@ WorkerPool::~WorkerPool() {
         shared_->stopping.store(true);
     }
     shared_->started.notify_all();
+}
+
+unsigned WorkerPool::idleProcessors() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) != 0) return std::thread::hardware_concurrency();
+    const int processors = CPU_COUNT(&set);
+    // The fourth field of /proc/loadavg: the threads runnable now, the calling one among them, "/", all.
+    unsigned runnable = 1;
+    if (std::FILE* f = std::fopen("/proc/loadavg", "r")) {
+        double minutes[3];
+        if (std::fscanf(f, "%lf %lf %lf %u/", &minutes[0], &minutes[1], &minutes[2], &runnable) != 4)
+            runnable = 1;
+        std::fclose(f);
+    }
+    return runnable >= unsigned(processors) ? 0u : unsigned(processors) - runnable;
 }
 
 void WorkerPool::run(const std::function<void(unsigned)>& work) {

@@ -24,6 +24,10 @@ class WorkerPool {
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
 
+    // The processors the calling thread may run on that no other runnable thread of the system needs now:
+    // a guess, as the system counts them at this moment.
+    static unsigned idleProcessors();
+
     // How many threads run each piece of work, the calling one included.
     unsigned size() const { return helpers_ + 1; }
 

@@ -2,6 +2,7 @@
 // returns: every thread must have run the piece, once, and ended, whether or not one of them threw.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <stdexcept>
@@ -54,6 +55,29 @@ long threadCount() {
 
 // A pool's end does not wait for its threads, but they end all the same, each between pieces of work, and
 // a new pool made meanwhile works beside them: none is left running, watching or asleep.
+// Threads that never wait are runnable all the time: the processors they take are not idle, whatever else
+// the machine runs.
+TEST(WorkerPool, IdleProcessorsLeaveOutThoseBusy) {
+    const unsigned processors = std::thread::hardware_concurrency();
+    EXPECT_LT(WorkerPool::idleProcessors(), std::max(processors, 1u)) << "the caller's own is not idle";
+    const unsigned busy = std::min(processors, 4u);
+    std::atomic<bool> stop{false};
+    std::atomic<unsigned> started{0};
+    std::vector<std::thread> spinners;
+    for (unsigned i = 0; i < busy; ++i) {
+        spinners.emplace_back([&] {
+            ++started;
+            while (!stop.load()) {
+            }
+        });
+    }
+    while (started.load() < busy) std::this_thread::yield();
+    const unsigned idle = WorkerPool::idleProcessors();
+    stop = true;
+    for (std::thread& t : spinners) t.join();
+    EXPECT_LE(idle, processors > busy ? processors - busy - 1 : 0u);
+}
+
 TEST(WorkerPool, ThreadsEndOnTheirOwnOnceThePoolIsGone) {
     const long before = threadCount();
     ASSERT_GT(before, 0);
