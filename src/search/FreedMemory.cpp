@@ -38,8 +38,9 @@ void unmap(const Pages& pages) {
     if (pages.data) ::munmap(pages.data, pages.bytes);
 }
 
-// Fresh pages of at least `bytes` bytes, aligned to a huge page: what lies outside the aligned range is
-// given back at once, since an unmapping must start on a page.
+}  // namespace
+
+// What lies outside the aligned range is given back at once, since an unmapping must start on a page.
 Pages mapPages(std::size_t bytes) {
     const std::size_t length = wholePages(bytes);
     void* p = ::mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE,
@@ -51,8 +52,6 @@ Pages mapPages(std::size_t bytes) {
     ::munmap(reinterpret_cast<void*>(aligned + length), kHugePage - (aligned - from));
     return {reinterpret_cast<void*>(aligned), length, 0, false};
 }
-
-}  // namespace
 
 void keepFreedMemory() {
 #if defined(__GLIBC__)

@@ -26,6 +26,9 @@ struct Pages {
     bool huge = false;
 };
 
+// Fresh pages of at least `bytes` bytes, all zero, for the caller alone to unmap. Throws std::bad_alloc.
+Pages mapPages(std::size_t bytes);
+
 // At least `bytes` bytes of pages: those last handed back where they are large enough (cut down to size),
 // their pages faulted in already, else fresh ones, all zero. Throws std::bad_alloc.
 Pages takePages(std::size_t bytes);

@@ -13,6 +13,8 @@
 #include <new>
 #include <vector>
 
+#include "search/FreedMemory.h"
+
 namespace trovanka {
 
 // `count` values of T (a type that is valid as all zero bits), zero at first.
@@ -29,17 +31,8 @@ class ZeroedMemory {
             if (!data_) throw std::bad_alloc();
             return;
         }
-        // Aligned to a huge page, so that clearOnHugePages() can use them across the whole range. What lies
-        // past the end is given back from the page after it, since an unmapping must start on a page.
-        const std::size_t length = (bytes_ + kPage - 1) / kPage * kPage;
-        void* p = ::mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE,
-                         MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-        if (p == MAP_FAILED) throw std::bad_alloc();
-        const std::uintptr_t from = reinterpret_cast<std::uintptr_t>(p);
-        const std::uintptr_t aligned = (from + kHugePage - 1) / kHugePage * kHugePage;
-        if (aligned > from) ::munmap(p, aligned - from);
-        ::munmap(reinterpret_cast<void*>(aligned + length), kHugePage - (aligned - from));
-        data_ = reinterpret_cast<T*>(aligned);
+        // Aligned to a huge page, so that clearOnHugePages() can use them across the whole range.
+        data_ = static_cast<T*>(mapPages(bytes_).data);
         mapped_ = true;
     }
     ~ZeroedMemory() {

@@ -44,6 +44,24 @@ testing::AssertionResult holdsOnly(const Store& store, std::size_t count,
     return testing::AssertionSuccess();
 }
 
+// Marks each line i of the `count` where wanted(i), with `writers` writers at once, each on a thread of its
+// own and writer t owning every writers-th block from block t.
+template <class Wanted>
+void writeAtOnce(Store& store, std::size_t count, unsigned writers, Wanted wanted) {
+    std::vector<std::thread> threads;
+    for (unsigned t = 0; t < writers; ++t) {
+        threads.emplace_back([&, t] {
+            for (std::size_t b = t; b * Store::kBlockLines < count; b += writers) {
+                for (std::size_t i = b * Store::kBlockLines;
+                     i < std::min(count, (b + 1) * Store::kBlockLines); ++i) {
+                    if (wanted(i)) store.writable(i, t) = marked(i);
+                }
+            }
+        });
+    }
+    for (std::thread& t : threads) t.join();
+}
+
 TEST(LineStore, LinesReadBackAsWrittenAndTheRestAsZero) {
     // A small store lies on the heap; one the size of a 255 x 255 map's lines (7 427 column pairs, 45 row
     // velocities) on pages of its own.
@@ -103,19 +121,7 @@ TEST(LineStore, HugePagesFromNowKeepEveryLineWithRoomForAll) {
             store.useHugePagesFromNow();
             EXPECT_TRUE(holdsOnly(store, count, written));
             // Then every other block, from all writers at once.
-            std::vector<std::thread> threads;
-            for (unsigned t = 0; t < writers; ++t) {
-                threads.emplace_back([&, t] {
-                    for (std::size_t b = 0; b * Store::kBlockLines < count; ++b) {
-                        if (b % writers != t) continue;
-                        for (std::size_t i = b * Store::kBlockLines;
-                             i < std::min(count, (b + 1) * Store::kBlockLines); ++i) {
-                            if (!same(store[i], marked(i))) store.writable(i, t) = marked(i);
-                        }
-                    }
-                });
-            }
-            for (std::thread& t : threads) t.join();
+            writeAtOnce(store, count, writers, [&](std::size_t i) { return !same(store[i], marked(i)); });
             std::vector<std::size_t> all(count);
             for (std::size_t i = 0; i < count; ++i) all[i] = i;
             EXPECT_TRUE(holdsOnly(store, count, all));
@@ -145,21 +151,9 @@ TEST(LineStore, OnThePagesOfAnEarlierStoreNothingOfItShows) {
         Store store(count, writers);
         ASSERT_EQ(&store[0], pagesBefore) << "not on the same pages";
         EXPECT_TRUE(holdsOnly(store, count, {}));
-        std::vector<std::thread> threads;
         std::vector<std::size_t> written;
         for (std::size_t i = 0; i < count; i += 3) written.push_back(i);
-        for (unsigned t = 0; t < writers; ++t) {
-            threads.emplace_back([&, t] {
-                for (std::size_t b = 0; b * Store::kBlockLines < count; ++b) {
-                    if (b % writers != t) continue;
-                    for (std::size_t i = b * Store::kBlockLines;
-                         i < std::min(count, (b + 1) * Store::kBlockLines); ++i) {
-                        if (i % 3 == 0) store.writable(i, t) = marked(i);
-                    }
-                }
-            });
-        }
-        for (std::thread& t : threads) t.join();
+        writeAtOnce(store, count, writers, [](std::size_t i) { return i % 3 == 0; });
         EXPECT_TRUE(holdsOnly(store, count, written));
     }
     releaseFreedMemory();
