@@ -38,16 +38,10 @@ class LineStore {
 
     // Lines 0 .. count - 1, all zero, for `writers` writers at most (see writable()).
     explicit LineStore(std::size_t count, unsigned writers = 1)
-        : places_(blocks(count)),
-          runs_(std::max(writers, 1u)),
-          pages_(takePages(storeLines(count, writers) * sizeof(Line<W>))),
-          lines_(static_cast<Line<W>*>(pages_.data)),
-          large_(ZeroedMemory<Line<W>>::onPagesOfItsOwn(storeLines(count, writers))) {
-        // Place 0 reads as zero for every block never placed.
-        if (pages_.dirty > 0) std::memset(lines_, 0, kBlockLines * sizeof(Line<W>));
-    }
+        : LineStore(count, writers, storeLines(count, writers)) {}
     ~LineStore() {
         notePlaced();
+        pages_.dirty = std::max(pages_.dirty, std::size_t(dirtyPlaces_) * kBlockLines * sizeof(Line<W>));
         handBackPages(pages_);
     }
     LineStore(const LineStore&) = delete;
@@ -108,6 +102,17 @@ class LineStore {
     }
 
   private:
+    // As above, with room for `lines` lines (storeLines()).
+    LineStore(std::size_t count, unsigned writers, std::size_t lines)
+        : places_(blocks(count)),
+          runs_(std::max(writers, 1u)),
+          pages_(takePages(lines * sizeof(Line<W>))),
+          lines_(static_cast<Line<W>*>(pages_.data)),
+          large_(ZeroedMemory<Line<W>>::onPagesOfItsOwn(lines)) {
+        // Place 0 reads as zero for every block never placed.
+        if (dirtyPlaces_ > 0) std::memset(lines_, 0, kBlockLines * sizeof(Line<W>));
+    }
+
     // The places handed to a writer and not used yet: next .. end - 1. On a cache line of its own, as its
     // writer takes a place from it for every block it places.
     struct alignas(64) Run {
@@ -115,11 +120,7 @@ class LineStore {
         std::uint32_t end = 0;
     };
     // The places handed out so far count as written, for clearing when they are handed out again.
-    void notePlaced() {
-        const std::uint32_t end = placed_.load(std::memory_order_relaxed) + 1;
-        dirtyPlaces_ = std::max(dirtyPlaces_, end);
-        pages_.dirty = std::max(pages_.dirty, std::size_t(dirtyPlaces_) * kBlockLines * sizeof(Line<W>));
-    }
+    void notePlaced() { dirtyPlaces_ = std::max(dirtyPlaces_, placed_.load(std::memory_order_relaxed) + 1); }
     // No writer holds places, and `placed` are handed out.
     void clearRuns(std::uint32_t placed = 0) {
         placed_.store(placed, std::memory_order_relaxed);
@@ -149,7 +150,7 @@ class LineStore {
     Line<W>* lines_;
     bool large_;  // whether it is worth faulting in 2 MB at a time
     // Places below this may hold lines written before (by an earlier store on the same pages, or an earlier
-    // round); those from here on are zero.
+    // round); those from here on are zero. The pages learn it as bytes when they are handed back.
     std::uint32_t dirtyPlaces_ =
         std::uint32_t((pages_.dirty / sizeof(Line<W>) + kBlockLines - 1) / kBlockLines);
     std::atomic<std::uint32_t> placed_{0};  // the places handed out so far
