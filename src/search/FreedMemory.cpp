@@ -24,7 +24,6 @@ constexpr int kLargestReusedBlock = 64 << 20;
 constexpr int kFreeKept = 128 << 20;
 
 constexpr std::size_t kPage = 4096;
-constexpr std::size_t kHugePage = std::size_t(2) << 20;
 
 std::atomic<bool> gKeepPages{false};
 std::mutex gKeptMutex;

@@ -16,7 +16,10 @@ void keepFreedMemory();
 // Hands memory kept so back to the system, where the C library allows it, and unmaps the pages kept.
 void releaseFreedMemory();
 
-// Pages of their own for one user at a time, aligned to a huge page (2 MB).
+// The size of a huge page, where the system has them.
+inline constexpr std::size_t kHugePage = std::size_t(2) << 20;
+
+// Pages of their own for one user at a time, aligned to a huge page.
 struct Pages {
     void* data = nullptr;
     std::size_t bytes = 0;

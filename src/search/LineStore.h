@@ -129,7 +129,7 @@ class LineStore {
     static std::size_t blocks(std::size_t lines) { return (lines + kBlockLines - 1) / kBlockLines; }
     // The blocks of a huge page.
     static constexpr std::uint32_t kHugePageBlocks =
-        std::uint32_t(ZeroedMemory<Line<W>>::kHugePage / (kBlockLines * sizeof(Line<W>)));
+        std::uint32_t(kHugePage / (kBlockLines * sizeof(Line<W>)));
     // The lines to make room for: every block, place 0, a run of places for each writer, and where the
     // lines lie on pages of their own (which may become huge), the places that useHugePagesFromNow() passes
     // over and the runs it drops.

@@ -31,7 +31,7 @@ class ZeroedMemory {
             if (!data_) throw std::bad_alloc();
             return;
         }
-        // Aligned to a huge page, so that clearOnHugePages() can use them across the whole range.
+        // Pages never touched cost neither memory nor time.
         data_ = static_cast<T*>(mapPages(bytes_).data);
         mapped_ = true;
     }
@@ -45,30 +45,7 @@ class ZeroedMemory {
     ZeroedMemory(const ZeroedMemory&) = delete;
     ZeroedMemory& operator=(const ZeroedMemory&) = delete;
 
-    // Every value zero again, the memory given back to the system and from now on faulted in 2 MB at a time
-    // where it allows: far fewer faults when most of the memory will be touched, at the price of whole huge
-    // pages where little would be.
-    void clearOnHugePages() {
-        if (!mapped_ || ::madvise(data_, bytes_, MADV_DONTNEED) != 0) {
-            clear();
-            return;
-        }
-        std::fill(pages_.begin(), pages_.end(), std::uint64_t(0));
-        huge_ = ::madvise(data_, bytes_, MADV_HUGEPAGE) == 0;
-    }
-
-    // As clearOnHugePages(), but every value kept: the pages faulted in so far stay as they are, and only
-    // those not yet touched come 2 MB at a time. True where they did not until now and do from now on (see
-    // onPagesOfItsOwn()).
-    bool useHugePagesFromNow() {
-        if (!mapped_ || huge_) return false;
-        huge_ = ::madvise(data_, bytes_, MADV_HUGEPAGE) == 0;
-        return huge_;
-    }
-
-    static constexpr std::size_t kHugePage = std::size_t(2) << 20;
-    // Whether `count` values get pages of their own, aligned to a huge page, which may become huge pages;
-    // fewer come from the heap.
+    // Whether `count` values get pages of their own (a huge page's worth and more); fewer come from the heap.
     static bool onPagesOfItsOwn(std::size_t count) {
         return std::max<std::size_t>(count, 1) * sizeof(T) >= kHugePage;
     }
@@ -94,16 +71,9 @@ class ZeroedMemory {
         return data_[i];
     }
 
-    // Every value zero again. After clearOnHugePages() the memory goes back to the system and to 4 KB
-    // pages: a huge page holds 2 MB wherever a round writes a single value, so a sparse round on huge pages
-    // would hold nearly all of the memory.
+    // Every value zero again: the pages written since the last emptying are cleared, the others were never
+    // touched.
     void clear() {
-        if (huge_ && ::madvise(data_, bytes_, MADV_DONTNEED) == 0) {
-            ::madvise(data_, bytes_, MADV_NOHUGEPAGE);
-            std::fill(pages_.begin(), pages_.end(), std::uint64_t(0));
-            huge_ = false;
-            return;
-        }
         char* bytes = reinterpret_cast<char*>(data_);
         const std::size_t size = bytes_;
         for (std::size_t i = 0; i < pages_.size(); ++i) {
@@ -125,7 +95,6 @@ class ZeroedMemory {
     std::vector<std::uint64_t> pages_;  // one bit per page written since the last emptying
     T* data_ = nullptr;
     bool mapped_ = false;
-    bool huge_ = false;  // on huge pages since clearOnHugePages()
 };
 
 }  // namespace trovanka

@@ -36,72 +36,19 @@ testing::AssertionResult allZero(const ZeroedMemory<Record>& memory, std::size_t
     return testing::AssertionSuccess();
 }
 
-TEST(ZeroedMemory, EveryWayOfEmptyingLeavesOnlyZeros) {
+TEST(ZeroedMemory, EmptyingAgainAndAgainLeavesOnlyZeros) {
     // Small memory comes from the heap, large from pages of its own (2 MB and more).
     for (const std::size_t count : {std::size_t(100), std::size_t(40000)}) {
         SCOPED_TRACE(count);
         ZeroedMemory<Record> memory(count);
         EXPECT_TRUE(allZero(memory, count));
-        writeAll(memory, count);
-        memory.clear();  // small pages
-        EXPECT_TRUE(allZero(memory, count));
-        writeAll(memory, count);
-        memory.clearOnHugePages();
-        EXPECT_TRUE(allZero(memory, count));
-        writeAll(memory, count);
-        memory.clear();  // from huge pages back to small ones
-        EXPECT_TRUE(allZero(memory, count));
-        writeAll(memory, count);
-        memory.clear();
-        EXPECT_TRUE(allZero(memory, count));
-        writeAll(memory, count);
-        memory.clearOnHugePages();
-        memory.clearOnHugePages();
-        EXPECT_TRUE(allZero(memory, count));
-    }
-}
-
-// Turning to huge pages in the middle of a round keeps every value written, and emptying afterwards still
-// leaves only zeros, whichever pages the values lie on.
-TEST(ZeroedMemory, HugePagesFromNowKeepWhatWasWritten) {
-    for (const std::size_t count : {std::size_t(100), std::size_t(40000)}) {
-        SCOPED_TRACE(count);
-        ZeroedMemory<Record> memory(count);
-        // Memory from the heap has no pages of its own to turn (whether the system turns those of the large
-        // memory is its own affair).
-        if (count == 100) {
-            EXPECT_FALSE(memory.useHugePagesFromNow());
-        }
-        memory.writable(3).fill(7);
-        memory.writable(count - 1).fill(9);
-        const bool turned = memory.useHugePagesFromNow();
-        EXPECT_FALSE(memory.useHugePagesFromNow()) << "turned twice";
-        if (turned) {
-            // Nor after clearOnHugePages(), which keeps them.
-            memory.clearOnHugePages();
-            memory.writable(3).fill(7);
-            memory.writable(count - 1).fill(9);
-            EXPECT_FALSE(memory.useHugePagesFromNow()) << "on huge pages already";
-        }
-        EXPECT_EQ(memory[3][0], 7u);
-        EXPECT_EQ(memory[count - 1][23], 9u);
-        memory.writable(count / 2).fill(11);
-        EXPECT_EQ(memory[count / 2][5], 11u);
-        EXPECT_EQ(memory[3][23], 7u);
-        for (const bool huge : {false, true}) {
-            writeAll(memory, count);
-            if (huge) {
-                memory.clearOnHugePages();
-            } else {
-                memory.clear();
-            }
-            EXPECT_TRUE(allZero(memory, count));
-            memory.writable(5).fill(1);
-            memory.useHugePagesFromNow();
+        for (int round = 0; round < 3; ++round) {
             writeAll(memory, count);
             memory.clear();
-            EXPECT_TRUE(allZero(memory, count));
+            EXPECT_TRUE(allZero(memory, count)) << "round " << round;
         }
+        memory.clear();  // with nothing written
+        EXPECT_TRUE(allZero(memory, count));
     }
 }
 
