@@ -86,7 +86,8 @@ $(TSAN_BUILD)/CMakeCache.txt: | deps
 	  -DTROVANKA_GUI=OFF -DTROVANKA_CLI=OFF -DTROVANKA_BENCH=OFF
 
 tsan: deps $(TSAN_BUILD)/CMakeCache.txt
-	cmake --build $(TSAN_BUILD) -j $(JOBS) --target test_search
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target test_search test_runtime
+	TSAN_OPTIONS=halt_on_error=1 ./$(TSAN_BUILD)/tests/runtime/test_runtime --gtest_filter='$(TSAN_TESTS)'
 	TSAN_OPTIONS=halt_on_error=1 ./$(TSAN_BUILD)/tests/search/test_search --gtest_filter='$(TSAN_TESTS)'
 
 # Both fuzz targets for FUZZ_SECONDS each, side by side (FUZZ_FORKS > 1: that many processes per target).

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "MapCheck.h"
+#include "testing/MapCheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     trovanka::Pole pole;

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "MapCheck.h"
-#include "RouteCheck.h"
+#include "testing/MapCheck.h"
+#include "testing/RouteCheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace trovanka::fuzz;

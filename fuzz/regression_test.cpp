@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "MapCheck.h"
-#include "RouteCheck.h"
+#include "testing/MapCheck.h"
+#include "testing/RouteCheck.h"
 
 namespace fs = std::filesystem;
 

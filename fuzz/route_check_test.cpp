@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "RouteCheck.h"
-#include "support/PlainSearch.h"
+#include "testing/RouteCheck.h"
+#include "testing/PlainSearch.h"
 
 using trovanka::Cell;
 using trovanka::Pole;

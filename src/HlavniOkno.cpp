@@ -18,8 +18,8 @@
 #include "platform/Glyphs.h"
 #include "platform/MessageBoxes.h"
 #include "platform/TApplication.h"
-#include "search/FindRoute.h"
-#include "search/RouteFile.h"
+#include "route/FindRoute.h"
+#include "route/RouteFile.h"
 
 namespace trovanka {
 

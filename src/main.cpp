@@ -1,7 +1,7 @@
 // Trovanka: the window program. Start-up, the event loop, and the shutdown in their order.
 #include "HlavniOkno.h"
 #include "platform/TApplication.h"
-#include "search/FreedMemory.h"
+#include "runtime/FreedMemory.h"
 
 int main(int argc, char** argv) {
     using namespace trovanka;

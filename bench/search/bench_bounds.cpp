@@ -14,7 +14,7 @@
 #include "map/MapLoader.h"
 #include "search/Axis.h"
 #include "search/CellBits.h"
-#include "search/FreedMemory.h"
+#include "runtime/FreedMemory.h"
 #include "search/RouteSearch.h"
 #include "search/SplitBound.h"
 #include "search/WallBound.h"

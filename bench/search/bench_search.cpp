@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "map/MapLoader.h"
-#include "search/FreedMemory.h"
+#include "runtime/FreedMemory.h"
 #include "search/RouteSearch.h"
-#include "support/PlainSearch.h"
+#include "testing/PlainSearch.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 
 #include "map/MapLoader.h"
 #include "search/RouteSearch.h"
-#include "support/PlainSearch.h"
+#include "testing/PlainSearch.h"
 
 namespace {
 

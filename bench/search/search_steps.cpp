@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "map/MapLoader.h"
-#include "search/FreedMemory.h"
+#include "runtime/FreedMemory.h"
 #include "search/RouteSearch.h"
 
 namespace {

@@ -19,11 +19,11 @@
 #include "picture/RoutePicture.h"
 #include "platform/Canvas.h"
 #include "platform/EInOutError.h"
-#include "search/FindRoute.h"
-#include "search/FreedMemory.h"
-#include "search/RouteFile.h"
-#include "search/RouteReading.h"
-#include "search/RouteRules.h"
+#include "route/FindRoute.h"
+#include "runtime/FreedMemory.h"
+#include "route/RouteFile.h"
+#include "route/RouteReading.h"
+#include "route/RouteRules.h"
 #include "version.h"
 
 namespace {

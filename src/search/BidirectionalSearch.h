@@ -17,7 +17,7 @@
 
 #include "map/Pole.h"
 #include "search/Axis.h"
-#include "search/BothAtOnce.h"
+#include "runtime/BothAtOnce.h"
 #include "search/BoundMasks.h"
 #include "search/CellBits.h"
 #include "search/LineRecord.h"
@@ -29,7 +29,7 @@
 #include "search/RowSet.h"
 #include "search/SplitBound.h"
 #include "search/WallBound.h"
-#include "search/WorkerPool.h"
+#include "runtime/WorkerPool.h"
 
 namespace trovanka::detail {
 

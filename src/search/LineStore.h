@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "search/Axis.h"
-#include "search/FreedMemory.h"
+#include "runtime/FreedMemory.h"
 #include "search/LineRecord.h"
-#include "search/ZeroedMemory.h"
+#include "runtime/ZeroedMemory.h"
 
 namespace trovanka::detail {
 

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "search/Axis.h"
-#include "search/BothAtOnce.h"
+#include "runtime/BothAtOnce.h"
 #include "search/WallBound.h"
 
 namespace trovanka {

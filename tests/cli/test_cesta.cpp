@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "search/FindRoute.h"
+#include "route/FindRoute.h"
 
 extern char** environ;
 

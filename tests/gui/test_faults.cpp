@@ -16,7 +16,7 @@
 #include "map/MapColors.h"
 #include "map/MapLoader.h"
 #include "platform/EInOutError.h"
-#include "search/FindRoute.h"
+#include "route/FindRoute.h"
 #include "support/ScriptedFiles.h"
 
 namespace trovanka::testing {

@@ -10,8 +10,8 @@
 #include "map/MapLoader.h"
 #include "platform/EInOutError.h"
 #include "platform/TApplication.h"
-#include "search/FindRoute.h"
-#include "search/RouteFile.h"
+#include "route/FindRoute.h"
+#include "route/RouteFile.h"
 
 namespace trovanka::testing {
 namespace {

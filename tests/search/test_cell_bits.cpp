@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "TestMap.h"
+#include "support/TestMap.h"
 #include "search/CellBits.h"
 
 namespace trovanka {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "RouteCheck.h"
-#include "TestMap.h"
+#include "testing/RouteCheck.h"
+#include "support/TestMap.h"
 #include "map/MapLoader.h"
 
 namespace trovanka {

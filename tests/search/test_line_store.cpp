@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "search/FreedMemory.h"
+#include "runtime/FreedMemory.h"
 #include "search/LineStore.h"
 
 namespace trovanka::detail {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "TestMap.h"
+#include "support/TestMap.h"
 #include "search/Projections.h"
 
 namespace trovanka {

@@ -6,9 +6,9 @@
 #include <random>
 #include <string>
 
-#include "MapCheck.h"
-#include "RouteCheck.h"
-#include "support/MapFamilies.h"
+#include "testing/MapCheck.h"
+#include "testing/RouteCheck.h"
+#include "testing/MapFamilies.h"
 
 namespace trovanka {
 namespace {

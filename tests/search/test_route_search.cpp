@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "TestMap.h"
+#include "support/TestMap.h"
 #include "search/Axis.h"
-#include "support/PlainSearch.h"
+#include "testing/PlainSearch.h"
 
 namespace trovanka {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "TestMap.h"
+#include "support/TestMap.h"
 #include "map/MapLoader.h"
 #include "search/RouteSearch.h"
 

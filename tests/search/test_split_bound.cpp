@@ -10,12 +10,12 @@
 #include <string_view>
 #include <vector>
 
-#include "MapCheck.h"
-#include "TestMap.h"
+#include "testing/MapCheck.h"
+#include "support/TestMap.h"
 #include "search/Axis.h"
 #include "search/WallBound.h"
-#include "support/MapFamilies.h"
-#include "support/PlainSearch.h"
+#include "testing/MapFamilies.h"
+#include "testing/PlainSearch.h"
 
 namespace trovanka {
 namespace {

@@ -12,10 +12,10 @@
 #include <string_view>
 #include <vector>
 
-#include "TestMap.h"
+#include "support/TestMap.h"
 #include "search/Axis.h"
-#include "support/MapFamilies.h"
-#include "support/PlainSearch.h"
+#include "testing/MapFamilies.h"
+#include "testing/PlainSearch.h"
 
 namespace trovanka {
 namespace {

@@ -16,9 +16,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "MapCheck.h"
-#include "RouteCheck.h"
-#include "support/MapFamilies.h"
+#include "testing/MapCheck.h"
+#include "testing/RouteCheck.h"
+#include "testing/MapFamilies.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "map/MapLoader.h"
 #include "platform/Canvas.h"
 #include "search/RouteSearch.h"
-#include "support/PlainSearch.h"
+#include "testing/PlainSearch.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "ProcessStatus.h"
-#include "search/WorkerPool.h"
+#include "support/ProcessStatus.h"
+#include "runtime/WorkerPool.h"
 
 namespace trovanka {
 namespace {

@@ -1,4 +1,4 @@
-#include "support/MapFamilies.h"
+#include "testing/MapFamilies.h"
 
 #include <algorithm>
 #include <cstdio>

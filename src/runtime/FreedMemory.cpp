@@ -1,4 +1,4 @@
-#include "search/FreedMemory.h"
+#include "runtime/FreedMemory.h"
 
 #include <sys/mman.h>
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "search/FreedMemory.h"
+#include "runtime/FreedMemory.h"
 
 namespace trovanka {
 namespace {

@@ -1,4 +1,4 @@
-#include "search/RouteFile.h"
+#include "route/RouteFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "MemoryFile.h"
+#include "testing/MemoryFile.h"
 
 #include <sys/mman.h>
 #include <unistd.h>

@@ -12,7 +12,7 @@
 
 #include "map/Pole.h"
 #include "search/RouteSearch.h"
-#include "support/PlainSearch.h"
+#include "testing/PlainSearch.h"
 
 namespace trovanka::test {
 

@@ -16,7 +16,7 @@
 
 #include "RouteFileFolder.h"
 #include "platform/EInOutError.h"
-#include "search/RouteFile.h"
+#include "route/RouteFile.h"
 
 namespace trovanka {
 namespace {

@@ -13,7 +13,7 @@
 #include <new>
 #include <vector>
 
-#include "search/FreedMemory.h"
+#include "runtime/FreedMemory.h"
 
 namespace trovanka {
 

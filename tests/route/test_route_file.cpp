@@ -1,4 +1,4 @@
-#include "search/RouteFile.h"
+#include "route/RouteFile.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@
 
 #include "RouteFileFolder.h"
 #include "platform/EInOutError.h"
-#include "search/FindRoute.h"
+#include "route/FindRoute.h"
 
 namespace trovanka {
 namespace {

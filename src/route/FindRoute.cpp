@@ -1,4 +1,4 @@
-#include "search/FindRoute.h"
+#include "route/FindRoute.h"
 
 #include <sys/stat.h>
 

@@ -1,4 +1,4 @@
-#include "search/RouteReading.h"
+#include "route/RouteReading.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,11 +1,11 @@
-#include "RouteCheck.h"
+#include "testing/RouteCheck.h"
 
 #include <cstdlib>
 #include <exception>
 #include <string>
 
-#include "search/FindRoute.h"
-#include "support/PlainSearch.h"
+#include "route/FindRoute.h"
+#include "testing/PlainSearch.h"
 
 namespace trovanka::fuzz {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "search/BothAtOnce.h"
+#include "runtime/BothAtOnce.h"
 
 namespace trovanka {
 namespace {

@@ -1,4 +1,4 @@
-#include "search/RouteRules.h"
+#include "route/RouteRules.h"
 
 #include <cstdlib>
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "map/Pole.h"
-#include "search/RouteRules.h"
+#include "route/RouteRules.h"
 #include "search/RouteSearch.h"
 
 namespace trovanka::test {

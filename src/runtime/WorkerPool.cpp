@@ -1,4 +1,4 @@
-#include "search/WorkerPool.h"
+#include "runtime/WorkerPool.h"
 
 #include <sched.h>
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "ProcessStatus.h"
-#include "search/WorkerPool.h"
-#include "search/ZeroedMemory.h"
+#include "support/ProcessStatus.h"
+#include "runtime/WorkerPool.h"
+#include "runtime/ZeroedMemory.h"
 
 namespace trovanka {
 namespace {

@@ -1,4 +1,4 @@
-#include "MapCheck.h"
+#include "testing/MapCheck.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -7,7 +7,7 @@
 #include <sstream>
 #include <vector>
 
-#include "MemoryFile.h"
+#include "testing/MemoryFile.h"
 #include "map/MapLoader.h"
 #include "platform/Canvas.h"
 

@@ -1,11 +1,11 @@
-#include "search/FindRoute.h"
+#include "route/FindRoute.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "TestMap.h"
+#include "support/TestMap.h"
 
 namespace trovanka {
 namespace {

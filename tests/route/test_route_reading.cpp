@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/EInOutError.h"
-#include "search/RouteReading.h"
+#include "route/RouteReading.h"
 
 namespace trovanka {
 namespace {
