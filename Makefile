@@ -2,7 +2,7 @@
 BUILD   ?= build
 MAKEFLAGS += --no-print-directory
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
-PACKAGES = qt6-base-dev qt6-translations-l10n libgtest-dev libgmock-dev libbenchmark-dev cmake g++ make fonts-dejavu-core fonts-dejavu-extra
+PACKAGES = qt6-base-dev qt6-translations-l10n libpng-dev libgtest-dev libgmock-dev libbenchmark-dev cmake g++ make fonts-dejavu-core fonts-dejavu-extra
 
 # The sanitizer build (the core, the command line, the window and their tests), the fuzz build and their
 # tools. The tests' leak check unwinds each allocation fully, so that its one suppression can name the
