@@ -24,15 +24,12 @@ EncodedPng encodePng(const Canvas& picture) {
     image.width = png_uint_32(picture.width());
     image.height = png_uint_32(picture.height());
     image.format = PNG_FORMAT_RGB;
-    // The first call measures, the second writes into a buffer of that size.
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgbRows.data(), 0, nullptr)) {
-        EncodedPng failed{{}, image.message};
-        png_image_free(&image);
-        return failed;
-    }
+    // The faster compression: a map picture comes out about a tenth larger in a fraction of the time.
+    image.flags = PNG_IMAGE_FLAG_FAST;
+    // One pass into a buffer of the largest size such an image can take, cut to what it took.
     EncodedPng encoded;
-    encoded.bytes.resize(size);
+    encoded.bytes.resize(PNG_IMAGE_PNG_SIZE_MAX(image));
+    png_alloc_size_t size = encoded.bytes.size();
     if (!png_image_write_to_memory(&image, encoded.bytes.data(), &size, 0, rgbRows.data(), 0, nullptr)) {
         EncodedPng failed{{}, image.message};
         png_image_free(&image);
