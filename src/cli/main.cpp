@@ -89,7 +89,10 @@ bool writePicture(const std::string& pictureFile, const LoadedMap& loaded, const
 int find(const Options& options) {
     const std::string& mapFile = options.files[0];
     const std::string* route = options.files.size() == 2 ? &options.files[1] : nullptr;
-    // Whatever would be refused is refused before anything is searched or written.
+    LoadedMap loaded;
+    if (!loadMap(mapFile, loaded)) return kExitMapError;
+    // Whatever would be refused is refused once the map is read, before anything is searched or
+    // written.
     if (options.pictureFile && sameFile(*options.pictureFile, mapFile)) {
         tell(kPictureIsMapMessage);
         return kExitRouteError;
@@ -104,8 +107,6 @@ int find(const Options& options) {
         return kExitNotARoute;
     }
 
-    LoadedMap loaded;
-    if (!loadMap(mapFile, loaded)) return kExitMapError;
     const RouteResult result = findRoute(loaded.pole);
     const bool found = result.outcome == RouteOutcome::Found;
     // A map without a route still gets its picture, without a route on it.

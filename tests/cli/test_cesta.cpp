@@ -574,6 +574,16 @@ INSTANTIATE_TEST_SUITE_P(
         OverwriteCase{"EmptyFileIsReplaced", "", false, 0, kFound, kSmallMapRoute}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A map that cannot be read is told first: the route file is only looked at for a map that can be searched.
+TEST_F(CommandLine, MissingMapIsToldBeforeTheRouteFile) {
+    const fs::path route = folder_ / "trasa.txt";
+    std::ofstream(route, std::ios::binary) << "nákup: chleba\n";
+    const RunResult ran = run({(folder_ / "neni.txt").string(), route.string()});
+    EXPECT_EQ(ran.status, 2);
+    EXPECT_EQ(ran.errors, "trovanka-cesta: " + (folder_ / "neni.txt").string() + ": soubor neexistuje\n");
+    EXPECT_EQ(contents(route), "nákup: chleba\n");
+}
+
 // Under a limit on the address space that the program starts in but the search of a 255 x 255 map with
 // about 45 million states does not fit in, the program says so and ends with its own status, not with an
 // abort.
