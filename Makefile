@@ -67,6 +67,7 @@ bench: build
 	./$(BUILD)/bench/map/bench_map
 	./$(BUILD)/bench/search/bench_search
 	./$(BUILD)/bench/search/bench_bounds
+	./$(BUILD)/bench/picture/bench_picture
 
 # The core, the command line, the window and their tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 ASAN_CONFIG = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTROVANKA_SANITIZE=ON -DTROVANKA_GUI=ON -DTROVANKA_BENCH=OFF
