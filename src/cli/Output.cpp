@@ -46,9 +46,8 @@ int writeStandardOutput(std::string_view text) {
 }
 
 void tell(std::string_view line) {
-    std::string text(line);
-    text.push_back('\n');
-    writeAll(STDERR_FILENO, text);
+    // Two writes and no copy: the message that memory ran out must not need memory itself.
+    if (writeAll(STDERR_FILENO, line) == 0) writeAll(STDERR_FILENO, "\n");
 }
 
 std::string outputFailureReason(int code) {

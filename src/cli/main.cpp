@@ -33,7 +33,7 @@ using namespace trovanka::cli;
 constexpr const char* kPictureIsMapMessage = "Obrázek nebyl uložen: soubor obrázku je načtená mapa!";
 constexpr const char* kNotARouteReason = "soubor neobsahuje trasu, nepřepíšu ho (přepíše --force)";
 constexpr const char* kTooLargeReason = "mapa je větší než 255 x 255";
-constexpr const char* kNoMemoryMessage = "nedostatek paměti";
+constexpr const char* kNoMemoryMessage = "trovanka-cesta: nedostatek paměti";
 constexpr const char* kStandardOutput = "standardní výstup nelze zapsat: ";
 
 // The map, read and painted as the window does it.
@@ -213,7 +213,7 @@ int main(int argc, char** argv) {
         keepFreedMemory();
         return run(argc, argv);
     } catch (const std::bad_alloc&) {
-        tell(programMessage(kNoMemoryMessage));
+        tell(kNoMemoryMessage);
     } catch (const std::exception& e) {
         tell(programMessage(e.what()));
     }
