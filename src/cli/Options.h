@@ -28,8 +28,8 @@ struct Parsed {
     std::string mistake;             // otherwise: the mistake, as one line without the program's name
 };
 
-// Parses argv[1] .. argv[argc - 1]. --help and --version win over every other argument, even a wrong one
-// after them, as they come first; the file count is checked for the command asked for.
+// Parses argv[1] .. argv[argc - 1]. --help and --version end the parse where they stand (what follows them
+// is not looked at, a mistake before them is told); otherwise the file count is checked for the command.
 Parsed parseOptions(int argc, char** argv);
 
 }  // namespace trovanka::cli
