@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -573,6 +574,29 @@ INSTANTIATE_TEST_SUITE_P(
         OverwriteCase{"OldRouteIsReplaced", "1 1\n2 1\n", false, 0, kFound, kSmallMapRoute},
         OverwriteCase{"EmptyFileIsReplaced", "", false, 0, kFound, kSmallMapRoute}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A named pipe that nobody reads is a failed write, told as such, for the route and for the picture alike.
+struct PipeCase {
+    const char* name;
+    std::vector<std::string> arguments;  // "@" stands for the test's own folder; @/roura is the pipe
+};
+
+class IntoANamedPipe : public CommandLine, public testing::WithParamInterface<PipeCase> {};
+
+TEST_P(IntoANamedPipe, NobodyReadsIt) {
+    ASSERT_EQ(::mkfifo((folder_ / "roura").c_str(), 0600), 0);
+    std::vector<std::string> arguments;
+    for (const std::string& a : GetParam().arguments) arguments.push_back(inFolder(a, folder_));
+    const RunResult ran = run(arguments);
+    EXPECT_EQ(ran.status, 3);
+    EXPECT_EQ(ran.errors, "trovanka-cesta: " + (folder_ / "roura").string() + ": z roury nikdo nečte\n");
+    EXPECT_EQ(ran.output, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Pipes, IntoANamedPipe,
+                         testing::Values(PipeCase{"Route", {kData + "/mapa-mala.txt", "@/roura"}},
+                                         PipeCase{"Picture", {"--png", "@/roura", kData + "/mapa-mala.txt"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A map that cannot be read is told first: the route file is only looked at for a map that can be searched.
 TEST_F(CommandLine, MissingMapIsToldBeforeTheRouteFile) {
