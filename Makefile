@@ -2,7 +2,7 @@
 BUILD   ?= build
 MAKEFLAGS += --no-print-directory
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
-PACKAGES = qt6-base-dev qt6-translations-l10n libgtest-dev libgmock-dev libbenchmark-dev cmake g++ make fonts-dejavu-core fonts-dejavu-extra
+PACKAGES = qt6-base-dev qt6-translations-l10n libpng-dev libgtest-dev libgmock-dev libbenchmark-dev cmake g++ make fonts-dejavu-core fonts-dejavu-extra
 
 # The sanitizer build (the core, the command line, the window and their tests), the fuzz build and their
 # tools. The tests' leak check unwinds each allocation fully, so that its one suppression can name the
@@ -67,6 +67,7 @@ bench: build
 	./$(BUILD)/bench/map/bench_map
 	./$(BUILD)/bench/search/bench_search
 	./$(BUILD)/bench/search/bench_bounds
+	./$(BUILD)/bench/picture/bench_picture
 
 # The core, the command line, the window and their tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 ASAN_CONFIG = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTROVANKA_SANITIZE=ON -DTROVANKA_GUI=ON -DTROVANKA_BENCH=OFF

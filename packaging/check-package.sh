@@ -23,8 +23,8 @@ description=$(field Description)
 [ "$(echo "$description" | wc -l)" -ge 3 ] || fail "no long description: $description"
 # The libraries the binaries link (worked out from them), and what they load besides.
 depends=$(field Depends)
-for needed in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 qt6-translations-l10n fonts-dejavu-core \
-    fonts-dejavu-extra; do
+for needed in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libpng16-16 qt6-translations-l10n \
+    fonts-dejavu-core fonts-dejavu-extra; do
     echo "$depends" | tr ',' '\n' | grep "^ *$needed\( \|$\)" > /dev/null || fail "Depends lacks $needed: $depends"
 done
 
@@ -59,6 +59,14 @@ appstreamcli validate --no-net --strict "$unpacked"/usr/share/metainfo/*.metainf
 # The binaries are stripped.
 for program in trovanka trovanka-cesta; do
     file -b "$unpacked/usr/bin/$program" | grep ', stripped' > /dev/null || fail "$program is not stripped"
+done
+# The command line needs no Qt: it loads only the C and C++ runtime, libpng and zlib.
+needed=$(objdump -p "$unpacked/usr/bin/trovanka-cesta" | awk '$1 == "NEEDED" {print $2}' | sort | tr '\n' ' ')
+for library in $needed; do
+    case $library in
+        libc.so.* | libm.so.* | libgcc_s.so.* | libstdc++.so.* | libpthread.so.* | libpng16.so.* | libz.so.*) ;;
+        *) fail "trovanka-cesta needs $library" ;;
+    esac
 done
 
 if [ "${3:-}" = --install ]; then

@@ -4,7 +4,6 @@
 #include <QCursor>
 #include <QEvent>
 #include <QFile>
-#include <QPainter>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -116,10 +115,11 @@ class WaitCursor {
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
-// The route over the map picture; the command line's pictures draw it the same way.
+// The route over the map picture, painted into the raster the window shows; the command line's pictures are
+// painted by the same function.
 TImage::Overlay routeOverlay(std::vector<Cell> route, int mapWidth, int mapHeight) {
-    return [route = std::move(route), mapWidth, mapHeight](QPainter& painter) {
-        drawRoute(painter, route, mapWidth, mapHeight);
+    return [route = std::move(route), mapWidth, mapHeight](Canvas& shown) {
+        paintRoute(shown, route, mapWidth, mapHeight);
     };
 }
 

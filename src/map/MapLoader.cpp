@@ -60,9 +60,9 @@ LoadResult loadGrid(const std::string& path, Pole& pole) {
 LoadResult loadMap(const std::string& path, std::int32_t& sirka, std::int32_t& vyska,
                    const std::function<Canvas&()>& canvas, Pole& pole, FileOps& fileOps) {
     TextFile fmapa(fileOps);
-    if (fmapa.open(path) != 0) {
+    if (const int error = fmapa.open(path)) {
         pole.clear();
-        return {LoadOutcome::CannotOpen, kReadErrorMessage};
+        return {LoadOutcome::CannotOpen, kReadErrorMessage, 0, 0, error};
     }
 
     std::int64_t height = 0;

@@ -31,6 +31,8 @@ struct LoadResult {
     // The area the painted cells cover (sirka * krokx, vyska * kroky); set only after a painting.
     int pictureWidth = 0;
     int pictureHeight = 0;
+    // Why the file could not be opened (an errno value); set only for CannotOpen.
+    int errorCode = 0;
 };
 
 // Loads the map file `path` (a name in the system's bytes): measures it into `sirka` (width) and `vyska`

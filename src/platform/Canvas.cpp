@@ -5,7 +5,8 @@
 namespace trovanka {
 
 Canvas::Canvas(int width, int height)
-    : width_(std::max(width, 0)), height_(std::max(height, 0)),
+    : width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
       pixels_(std::size_t(width_) * std::size_t(height_), clWhite) {}
 
 void Canvas::FillRect(const TRect& r) {
@@ -23,6 +24,11 @@ void Canvas::FillRect(const TRect& r) {
 TColor Canvas::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return kNoColor;
     return pixels_[std::size_t(y) * std::size_t(width_) + std::size_t(x)];
+}
+
+void Canvas::setPixel(int x, int y, TColor color) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    pixels_[std::size_t(y) * std::size_t(width_) + std::size_t(x)] = color & 0xFFFFFF;
 }
 
 }  // namespace trovanka

@@ -7,7 +7,8 @@
 
 namespace trovanka {
 
-// A colour packed as the map program stores it: red in the low byte, green in the middle, blue in the high byte.
+// A colour packed as the map program stores it: red in the low byte, green in the middle, blue in the high
+// byte.
 using TColor = std::uint32_t;
 
 constexpr TColor clWhite = 0xFFFFFF;
@@ -27,7 +28,7 @@ struct TRect {
 };
 
 class Canvas {
-public:
+  public:
     // A raster of width x height pixels, every pixel white, with a white brush.
     Canvas(int width, int height);
 
@@ -44,10 +45,13 @@ public:
     // The colour of pixel (x, y), exactly as painted; kNoColor outside the raster.
     TColor pixel(int x, int y) const;
 
+    // Sets pixel (x, y) to the 24 bits of `color`; a pixel outside the raster is left out.
+    void setPixel(int x, int y, TColor color);
+
     // Row-major pixels, width() * height() packed colours.
     const std::vector<TColor>& pixels() const { return pixels_; }
 
-private:
+  private:
     int width_;
     int height_;
     TColor brush_ = clWhite;

@@ -1,4 +1,4 @@
-// The raster and its colours in Qt Gui's terms, for the window and for the pictures the command line writes.
+// The raster and its colours in Qt Gui's terms, for the window to show the raster.
 #pragma once
 
 #include <QColor>

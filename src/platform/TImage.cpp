@@ -33,8 +33,13 @@ void TImage::paintEvent(QPaintEvent*) {
     // Without a picture the parent's background shows through.
     if (!canvas_ && !overlay_) return;
     QPainter painter(this);
-    if (canvas_) painter.drawImage(QPoint(0, 0), toQImage(*canvas_));
-    if (overlay_) overlay_(painter);
+    if (!overlay_) {
+        painter.drawImage(QPoint(0, 0), toQImage(*canvas_));
+        return;
+    }
+    trovanka::Canvas shown = canvas_ ? *canvas_ : trovanka::Canvas(width(), height());
+    overlay_(shown);
+    painter.drawImage(QPoint(0, 0), toQImage(shown));
 }
 
 void TImage::mouseMoveEvent(QMouseEvent* event) {

@@ -1,5 +1,5 @@
 // The image control of the map picture: it holds a raster (Canvas) that comes into being on the first
-// request, shows it unscaled from its top-left corner, and can draw an overlay above it.
+// request, shows it unscaled from its top-left corner, and can show an overlay painted into a copy of it.
 #pragma once
 
 #include <QImage>
@@ -10,8 +10,6 @@
 #include "platform/Canvas.h"
 #include "platform/QtRaster.h"
 #include "platform/TShiftState.h"
-
-class QPainter;
 
 namespace trovanka {
 
@@ -26,8 +24,9 @@ class TImage : public QWidget {
     trovanka::Canvas& Canvas();
     bool hasCanvas() const { return canvas_.has_value(); }
 
-    // Drawing above the picture, which leaves the raster's pixels as they are.
-    using Overlay = std::function<void(QPainter&)>;
+    // Painting above the picture: it paints into a copy of the raster, which is what shows, so that the
+    // raster's own pixels stay as they are. The control draws nothing itself.
+    using Overlay = std::function<void(trovanka::Canvas&)>;
     void setOverlay(Overlay overlay);
     void clearOverlay();
     bool hasOverlay() const { return bool(overlay_); }

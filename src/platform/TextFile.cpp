@@ -28,7 +28,7 @@ class PosixFileOps final : public FileOps {
         }
         if (!S_ISREG(info.st_mode)) {
             ::close(fd);
-            return -EACCES;
+            return S_ISDIR(info.st_mode) ? -EISDIR : -EACCES;
         }
         // Reads of a regular file block as they should; a file system that honoured O_NONBLOCK could
         // fail them with EAGAIN instead.

@@ -15,7 +15,7 @@ class FileOps {
   public:
     virtual ~FileOps() = default;
     // Opens the existing file `path` for reading: a blocking descriptor, or -errno; anything that is no
-    // regular file is refused with -EACCES.
+    // regular file is refused: a folder with -EISDIR, anything else with -EACCES.
     virtual int open(const std::string& path) = 0;
     // Reads at most `size` bytes into `buffer`: the count read, 0 at the end of the file, or -errno.
     virtual long read(int fd, std::uint8_t* buffer, std::size_t size) = 0;

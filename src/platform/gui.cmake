@@ -1,4 +1,4 @@
-# The raster in Qt Gui's terms (no widgets), shared by the window and by the pictures of the command line.
+# The raster in Qt Gui's terms (no widgets), for the window to show it.
 find_package(Qt6 REQUIRED COMPONENTS Gui)
 
 add_library(trovanka_platform_gui STATIC QtRaster.cpp)

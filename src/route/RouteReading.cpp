@@ -6,6 +6,7 @@
 #include <array>
 #include <cerrno>
 #include <optional>
+#include <utility>
 
 #include "platform/EInOutError.h"
 
@@ -16,9 +17,11 @@ namespace {
 // No valid line is longer: two 9-digit numbers with some blanks.
 constexpr std::size_t kLongestLine = 64;
 
-// Builds lines out of pieces of text and turns each into a position.
+// Builds lines out of pieces of text and turns each into a position, which it hands on.
 class RouteParser {
   public:
+    explicit RouteParser(std::function<void(Cell)> take) : take_(std::move(take)) {}
+
     // Takes the next piece of the text; false once a bad line was met.
     bool feed(std::string_view piece) {
         for (const char c : piece) {
@@ -33,10 +36,10 @@ class RouteParser {
         return true;
     }
 
-    // Ends the text: a last line without a line break counts as well.
-    ReadRoute finish() {
-        if (result_.badLine == 0 && !line_.empty()) endLine();
-        return std::move(result_);
+    // Ends the text: a last line without a line break counts as well. The first bad line, 0 if none.
+    std::size_t finish() {
+        if (badLine_ == 0 && !line_.empty()) endLine();
+        return badLine_;
     }
 
   private:
@@ -47,13 +50,13 @@ class RouteParser {
         const std::optional<Cell> position = parseLine(text);
         line_.clear();
         if (!position) return fail();
-        result_.route.push_back(*position);
+        take_(*position);
         return true;
     }
 
     bool fail() {
         // A line ended by endLine is counted already; one cut off for its length is not.
-        result_.badLine = lines_ + (line_.empty() ? 0 : 1);
+        badLine_ = lines_ + (line_.empty() ? 0 : 1);
         return false;
     }
 
@@ -87,7 +90,8 @@ class RouteParser {
 
     std::string line_;
     std::size_t lines_ = 0;  // the lines ended so far
-    ReadRoute result_;
+    std::size_t badLine_ = 0;
+    std::function<void(Cell)> take_;
 };
 
 // Closes the descriptor on every path.
@@ -108,15 +112,23 @@ class Descriptor {
 }  // namespace
 
 ReadRoute parseRoute(std::string_view text) {
-    RouteParser parser;
+    ReadRoute read;
+    RouteParser parser([&](Cell p) { read.route.push_back(p); });
     parser.feed(text);
-    return parser.finish();
+    read.badLine = parser.finish();
+    return read;
 }
 
 ReadRoute readRouteFile(const std::string& path) {
+    ReadRoute read;
+    read.badLine = readRoutePositions(path, [&](Cell p) { read.route.push_back(p); });
+    return read;
+}
+
+std::size_t readRoutePositions(const std::string& path, const std::function<void(Cell)>& take) {
     const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (file.get() < 0) throw EInOutError(errno, path);
-    RouteParser parser;
+    RouteParser parser(take);
     std::array<char, 65536> buffer;
     for (;;) {
         const ssize_t n = ::read(file.get(), buffer.data(), buffer.size());

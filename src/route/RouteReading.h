@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,5 +24,10 @@ ReadRoute parseRoute(std::string_view text);
 // Reads the route file `path` by parseRoute's rules, stopping at its first bad line (so that an endless or
 // binary file is not read to its end). Throws EInOutError when the file cannot be opened or read.
 ReadRoute readRouteFile(const std::string& path);
+
+// Reads the route file `path` as readRouteFile does, but hands each position to `take` as it is read
+// instead of keeping it, so that a route of any length is read in the same memory. Returns the number
+// (from 1) of the first line that is no position, 0 when all are. Throws EInOutError as readRouteFile.
+std::size_t readRoutePositions(const std::string& path, const std::function<void(Cell)>& take);
 
 }  // namespace trovanka

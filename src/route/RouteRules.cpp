@@ -4,31 +4,52 @@
 
 namespace trovanka {
 
-RouteVerdict checkRoute(const Pole& pole, Cell start, const std::vector<Cell>& route) {
-    if (route.empty()) return {RouteBreak::Empty};
-    if (route.front() != start) return {RouteBreak::NotFromStart};
-    int vx = 0;
-    int vy = 0;
-    for (std::size_t k = 1; k < route.size(); ++k) {
-        const Cell p = route[k];
-        const int nx = p.x - route[k - 1].x;
-        const int ny = p.y - route[k - 1].y;
-        const int changeX = nx - vx;
-        const int changeY = ny - vy;
-        if (std::abs(changeX) > 1 || std::abs(changeY) > 1)
-            return {RouteBreak::ChangeTooLarge, k, changeX, changeY};
-        if (changeX == 0 && changeY == 0) return {RouteBreak::NoChange, k};
-        if (!pole.contains(p.x, p.y)) return {RouteBreak::OffMap, k};
-        if (pole(p.x, p.y) == kOffPath) return {RouteBreak::OnWall, k};
-        if (pole(p.x, p.y) == kGoal && k + 1 < route.size()) return {RouteBreak::GoalBeforeEnd, k};
-        vx = nx;
-        vy = ny;
+void RouteChecker::add(Cell p) {
+    const std::size_t k = count_++;
+    if (broken_.broken != RouteBreak::None) return;
+    if (k == 0) {
+        last_ = p;
+        if (p != start_) broken_ = {RouteBreak::NotFromStart, 0, 0, 0, p};
+        return;
     }
-    const Cell end = route.back();
+    // The move before this one landed on a goal, so the route went on from it.
+    if (lastOnGoal_) {
+        broken_ = {RouteBreak::GoalBeforeEnd, k - 1, 0, 0, last_};
+        return;
+    }
+    const int nx = p.x - last_.x;
+    const int ny = p.y - last_.y;
+    const int changeX = nx - vx_;
+    const int changeY = ny - vy_;
+    if (std::abs(changeX) > 1 || std::abs(changeY) > 1) {
+        broken_ = {RouteBreak::ChangeTooLarge, k, changeX, changeY, p};
+    } else if (changeX == 0 && changeY == 0) {
+        broken_ = {RouteBreak::NoChange, k, 0, 0, p};
+    } else if (!pole_.contains(p.x, p.y)) {
+        broken_ = {RouteBreak::OffMap, k, 0, 0, p};
+    } else if (pole_(p.x, p.y) == kOffPath) {
+        broken_ = {RouteBreak::OnWall, k, 0, 0, p};
+    } else {
+        lastOnGoal_ = pole_(p.x, p.y) == kGoal;
+    }
+    last_ = p;
+    vx_ = nx;
+    vy_ = ny;
+}
+
+RouteVerdict RouteChecker::verdict() const {
+    if (count_ == 0) return {RouteBreak::Empty};
+    if (broken_.broken != RouteBreak::None) return broken_;
     // A one-position route stands on the start, which is inside the map.
-    if (!pole.contains(end.x, end.y) || pole(end.x, end.y) != kGoal)
-        return {RouteBreak::EndsShortOfGoal, route.size() - 1};
+    if (!pole_.contains(last_.x, last_.y) || pole_(last_.x, last_.y) != kGoal)
+        return {RouteBreak::EndsShortOfGoal, count_ - 1, 0, 0, last_};
     return {};
+}
+
+RouteVerdict checkRoute(const Pole& pole, Cell start, const std::vector<Cell>& route) {
+    RouteChecker checker(pole, start);
+    for (const Cell& p : route) checker.add(p);
+    return checker.verdict();
 }
 
 }  // namespace trovanka

@@ -30,6 +30,32 @@ struct RouteVerdict {
     // The velocity change of the move to that position (ChangeTooLarge and NoChange).
     int changeX = 0;
     int changeY = 0;
+    // The position at `at` (not for Empty).
+    Cell position{};
+};
+
+// The same check one position at a time, for a route read as a stream: it keeps no more than the last
+// position and velocity, so that a route of any length is checked in the same memory.
+class RouteChecker {
+  public:
+    RouteChecker(const Pole& pole, Cell start) : pole_(pole), start_(start) {}
+
+    // Takes the next position; once a rule is broken the rest is counted and not checked.
+    void add(Cell p);
+    // The number of positions taken.
+    std::size_t count() const { return count_; }
+    // The verdict on the positions taken, as checkRoute gives it for them.
+    RouteVerdict verdict() const;
+
+  private:
+    const Pole& pole_;
+    Cell start_;
+    std::size_t count_ = 0;
+    Cell last_{};
+    int vx_ = 0;
+    int vy_ = 0;
+    bool lastOnGoal_ = false;  // the last move landed on "C"
+    RouteVerdict broken_;
 };
 
 // Checks `route` on `pole` from `start` at rest: the route begins on the start, each move changes each

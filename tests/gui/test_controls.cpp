@@ -131,7 +131,10 @@ TEST_F(Controls, ImageOverlayDrawsAboveThePictureAndLeavesItsPixels) {
     Canvas& canvas = image.Canvas();
     canvas.setBrushColor(clBlue);
     canvas.FillRect({0, 0, 20, 20});
-    image.setOverlay([](QPainter& painter) { painter.fillRect(QRect(5, 5, 2, 2), Qt::magenta); });
+    image.setOverlay([](Canvas& shown) {
+        shown.setBrushColor(rgb(255, 0, 255));
+        shown.FillRect({5, 5, 7, 7});
+    });
     EXPECT_EQ(image.grab().toImage().pixelColor(5, 5), QColor(Qt::magenta));
     EXPECT_EQ(canvas.pixel(5, 5), clBlue);
     image.clearOverlay();
