@@ -96,6 +96,7 @@ class StoppableFiles final : public FileOps {
         return stop_ ? -ECANCELED : inner_.read(fd, buffer, size);
     }
     void close(int fd) override { inner_.close(fd); }
+    std::optional<FileIdentity> identify(int fd) override { return inner_.identify(fd); }
 
   private:
     FileOps& inner_;

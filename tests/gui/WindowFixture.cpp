@@ -121,6 +121,11 @@ ModalAnswers::Answer cancelFile(std::function<void(QFileDialog*)> check) {
     };
 }
 
+EndedProcess& endedProcess() {
+    static EndedProcess ended;
+    return ended;
+}
+
 QColor pixelColor(const QImage& image, int x, int y) {
     return QColor(image.pixel(x, y));
 }
@@ -131,6 +136,7 @@ QString dataFile(const char* name) {
 
 void WindowTest::SetUp() {
     ASSERT_TRUE(folder.isValid());
+    endedProcess() = EndedProcess();
     releaseModuleState();
     form = std::make_unique<TForm1>();
     Form1 = form.get();

@@ -47,6 +47,7 @@ class GatedFiles final : public FileOps {
         --openNow;
         posixFileOps().close(fd);
     }
+    std::optional<FileIdentity> identify(int fd) override { return posixFileOps().identify(fd); }
 
   private:
     std::atomic<bool> gate_{false};

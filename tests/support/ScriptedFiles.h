@@ -52,6 +52,7 @@ class ScriptedFiles final : public FileOps {
         --openNow_;
         inner_.close(fd);
     }
+    std::optional<FileIdentity> identify(int fd) override { return inner_.identify(fd); }
 
   private:
     FileOps& inner_;
