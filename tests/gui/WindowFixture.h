@@ -55,6 +55,8 @@ class ModalAnswers {
 
 // A plain message box with `text`: checks it and presses its OK button.
 ModalAnswers::Answer message(const QString& text, QMessageBox::Icon icon = QMessageBox::NoIcon);
+// The question box with `text`: checks it and presses "Ano" (`yes`) or "Ne".
+ModalAnswers::Answer question(const QString& text, bool yes);
 // The error box with `text`.
 ModalAnswers::Answer errorBox(const QString& text);
 // A file dialog: checks it with `check` (if given), picks the file type `fileType` (if not empty), types
