@@ -437,3 +437,40 @@ TEST(MapGrid, HoldsTheMapAndTellsEachRefusal) {
 
 }  // namespace
 }  // namespace trovanka::testing
+
+namespace trovanka::testing {
+namespace {
+
+// The map written to while it is painted: the rows painted may come from two versions of it, so the load
+// fails with the changed-map error and keeps no grid.
+TEST(MapLoader, AMapWrittenToWhileItIsPaintedFailsAsChanged) {
+    TempDir dir;
+    const std::string map = dir.write("mapa.txt", repeatLines("S.C", 20, "\n"));
+    ScriptedFiles files;
+    files.maxRead = 8;
+    files.beforeRead = [&](int open, int read) {
+        if (open == 3 && read == 2) std::ofstream(map, std::ios::app) << "XXX\n";
+    };
+    WindowState window;
+    try {
+        window.load(map, files);
+        ADD_FAILURE() << "the load did not fail";
+    } catch (const EInOutError& e) {
+        EXPECT_STREQ(e.what(), kMapChangedMessage);
+        EXPECT_EQ(e.path(), map);
+    }
+    EXPECT_TRUE(window.pole.empty());
+    EXPECT_EQ(files.openNow(), 0);
+}
+
+// File operations that cannot tell one file from another check nothing: a map read from memory loads.
+TEST(MapLoader, FilesWithoutIdentitiesLoadAsBefore) {
+    MemoryFiles files;
+    files.add("mapa.txt", "S.C\n");
+    WindowState window;
+    EXPECT_EQ(window.load("mapa.txt", files).outcome, LoadOutcome::Painted);
+    EXPECT_EQ(window.pole.sirka(), 3);
+}
+
+}  // namespace
+}  // namespace trovanka::testing
