@@ -331,7 +331,8 @@ void TForm1::najdicestuClick(QObject*) {
     }
     const QString notSaved = found + QLatin1Char(' ') + QString::fromUtf8(kRouteNotSavedMessage);
     // A file that holds something else than a route (a map, a note) is not lost without a word.
-    if (routeTarget(systemName(soubortrasy)) == RouteTarget::Other && !AskYesNo(replaceQuestion(soubortrasy))) {
+    if (routeTarget(systemName(soubortrasy)) == RouteTarget::Other &&
+        !AskYesNo(replaceQuestion(soubortrasy))) {
         ShowMessage(notSaved);
         return;
     }

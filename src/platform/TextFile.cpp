@@ -55,8 +55,9 @@ class PosixFileOps final : public FileOps {
     std::optional<FileIdentity> identify(int fd) override {
         struct stat info {};
         if (::fstat(fd, &info) != 0) return std::nullopt;
-        return FileIdentity{std::uint64_t(info.st_dev), std::uint64_t(info.st_ino), std::int64_t(info.st_size),
-                            std::int64_t(info.st_mtim.tv_sec), std::int64_t(info.st_mtim.tv_nsec)};
+        return FileIdentity{std::uint64_t(info.st_dev), std::uint64_t(info.st_ino),
+                            std::int64_t(info.st_size), std::int64_t(info.st_mtim.tv_sec),
+                            std::int64_t(info.st_mtim.tv_nsec)};
     }
 };
 

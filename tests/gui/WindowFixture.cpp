@@ -90,7 +90,8 @@ ModalAnswers::Answer question(const QString& text, bool yes) {
         EXPECT_EQ(box->windowTitle(), Application->Title());
         const QList<QAbstractButton*> buttons = box->buttons();
         ASSERT_EQ(buttons.size(), 2);
-        QAbstractButton* const ano = buttons.at(0)->text() == QStringLiteral("Ano") ? buttons.at(0) : buttons.at(1);
+        QAbstractButton* const ano =
+            buttons.at(0)->text() == QStringLiteral("Ano") ? buttons.at(0) : buttons.at(1);
         QAbstractButton* const ne = ano == buttons.at(0) ? buttons.at(1) : buttons.at(0);
         EXPECT_EQ(ano->text(), QStringLiteral("Ano"));
         EXPECT_EQ(ne->text(), QStringLiteral("Ne"));

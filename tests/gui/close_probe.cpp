@@ -4,8 +4,8 @@
 // should the work end before it.
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QWindow>
 #include <QTimer>
+#include <QWindow>
 #include <chrono>
 #include <cstdio>
 #include <thread>

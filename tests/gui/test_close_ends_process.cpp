@@ -31,7 +31,8 @@ Ended runProbe(const char* mode, const QString& map) {
     Ended ended;
     if (!probe.waitForStarted(10000)) return ended;
     QElapsedTimer sinceClose;
-    while (!ended.output.contains("closing\n") && probe.waitForReadyRead(30000)) ended.output += probe.readAll();
+    while (!ended.output.contains("closing\n") && probe.waitForReadyRead(30000))
+        ended.output += probe.readAll();
     sinceClose.start();
     if (!probe.waitForFinished(30000)) {
         probe.kill();

@@ -10,9 +10,9 @@
 #include <functional>
 #include <thread>
 
+#include "SlowWork.h"
 #include "WindowFixture.h"
 #include "map/MapColors.h"
-#include "SlowWork.h"
 #include "platform/TextFile.h"
 
 namespace trovanka::testing {

@@ -38,8 +38,10 @@ TEST_P(ExistingRouteFile, IsAskedAboutOnlyWhenItHoldsNoRoute) {
     ASSERT_EQ(soubortrasy, target);
 
     if (c.asked != Existing::NoQuestion)
-        dialogs.expect("question", question(QStringLiteral("Soubor „%1“ neobsahuje trasu. Přepsat ho trasou?").arg(target),
-                                            c.asked == Existing::AnsweredAno));
+        dialogs.expect(
+            "question",
+            question(QStringLiteral("Soubor „%1“ neobsahuje trasu. Přepsat ho trasou?").arg(target),
+                     c.asked == Existing::AnsweredAno));
     dialogs.expect("found message", message(QString::fromUtf8(c.shown)));
     click(form->najdicestu);
     dialogs.verifyAllAnswered();

@@ -83,7 +83,8 @@ TEST_F(ScarceResources, WithoutThreadsTheWorkRunsOnTheWindowsThread) {
     const NoThreads noThreads;
     const std::thread::id here = std::this_thread::get_id();
     EXPECT_EQ(Application->RunAside([] { return std::this_thread::get_id(); }), here);
-    EXPECT_THROW(Application->RunAside([]() -> int { throw std::runtime_error("chyba"); }), std::runtime_error);
+    EXPECT_THROW(Application->RunAside([]() -> int { throw std::runtime_error("chyba"); }),
+                 std::runtime_error);
 }
 
 TEST_F(ScarceResources, WithoutThreadsTheMapLoadsAndTheRouteIsFound) {
