@@ -378,7 +378,7 @@ TEST(MapLoader, AFolderPutInPlaceOfTheFileBetweenPassesIsAnAccessError) {
     EXPECT_EQ(files.openNow(), 0);
 }
 
-TEST(MapLoader, AFileReplacedBeforePaintingIsPaintedWithTheSizesMeasured) {
+TEST(MapLoader, AFileRewrittenBeforePaintingFailsAsChangedWithTheSizesMeasured) {
     TempDir dir;
     const std::string path = dir.write("mapa.txt", "SSS\r\nSSS\r\nSSS\r\n");
     ScriptedFiles files;
@@ -386,14 +386,18 @@ TEST(MapLoader, AFileReplacedBeforePaintingIsPaintedWithTheSizesMeasured) {
         if (number == 3) dir.write("mapa.txt", "XXXXXX\r\n");
     };
     WindowState window;
-    const LoadResult load = window.load(path, files);
-    ASSERT_EQ(load.outcome, LoadOutcome::Painted);
+    try {
+        window.load(path, files);
+        ADD_FAILURE() << "the load did not fail";
+    } catch (const EInOutError& e) {
+        EXPECT_STREQ(e.what(), kMapChangedMessage);
+    }
+    // The sizes of the file measured; nothing of the new one painted or kept.
     EXPECT_EQ(window.sirka, 3);
     EXPECT_EQ(window.vyska, 3);
-    EXPECT_EQ(gridRow(window.pole, 1), "XXX");
-    EXPECT_EQ(gridRow(window.pole, 2), "   ");
-    // The rows the new file lacks take the fill colour of the moment.
-    EXPECT_EQ(window.pixel(254, 254), clBlack);
+    EXPECT_EQ(window.canvasCalls, 0);
+    EXPECT_TRUE(window.pole.empty());
+    EXPECT_EQ(files.openNow(), 0);
 }
 
 TEST(MapLoader, SparseFileOfSeveralGigabytesWithoutBreakIsTooWide) {
