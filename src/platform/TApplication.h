@@ -56,8 +56,9 @@ class TApplication : public QApplication {
 
     // Runs `work` on a thread of its own while the windows go on painting, and gives what `work` returns
     // or rethrows what it threw. Input for the windows meanwhile is held and handed back in its order once
-    // the handler that started the work has returned, so nothing `work` reads can change under it and a
-    // click made during a load acts on the map loaded. Closing the main window is not held: it reaches
+    // the handler (Dispatch) that started the work has returned, or at the work's end when no handler
+    // started it, so nothing `work` reads can change under it and a click made during a load acts on the
+    // map loaded. Closing the main window is not held: it reaches
     // the window at once, and when the work is still running then the process ends through endProcess
     // without waiting for it (work run aside writes nothing, so nothing is left half-written). When no
     // thread can be started, `work` runs on the calling thread instead.
