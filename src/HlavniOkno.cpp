@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <exception>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "platform/TApplication.h"
 #include "route/FindRoute.h"
 #include "route/RouteFile.h"
+#include "route/RouteTarget.h"
 
 namespace trovanka {
 
@@ -54,8 +56,28 @@ constexpr int kFrameTop = 107;
 
 // What "Najdi cestu!" says after a load that was refused or failed, when there is no map to search.
 constexpr const char* kNoMapMessage = "Mapa není načtena.";
-// Added to the found message when the route file could not be written; the error box said why.
+// Added to the found message when the route file was not written: it could not be (the error box said
+// why), or the user kept the file it would have replaced.
 constexpr const char* kRouteNotSavedMessage = "Trasa nebyla uložena.";
+// The error box of a load or a search that ran out of memory.
+constexpr const char* kNoMemoryMessage = "Na tuto mapu nestačí paměť.";
+
+// The question before a route replaces a file that holds something else.
+QString replaceQuestion(const QString& routeFile) {
+    return QStringLiteral("Soubor „%1“ neobsahuje trasu. Přepsat ho trasou?").arg(routeFile);
+}
+
+// Shows the out-of-memory box when `failure` is std::bad_alloc (true), else leaves it to the caller.
+bool showIfOutOfMemory(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::bad_alloc&) {
+        Application->ShowException(QString::fromUtf8(kNoMemoryMessage));
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
 
 // Shows `name` in `text`: the caption is cut at its panel's edge, so the tooltip shows it whole, as
 // plain text on one line whatever characters the name holds.
@@ -95,6 +117,7 @@ class StoppableFiles final : public FileOps {
         return stop_ ? -ECANCELED : inner_.read(fd, buffer, size);
     }
     void close(int fd) override { inner_.close(fd); }
+    std::optional<FileIdentity> identify(int fd) override { return inner_.identify(fd); }
 
   private:
     FileOps& inner_;
@@ -200,6 +223,9 @@ void TForm1::bnacistClick(QObject*) {
     najdicestu->setEnabled(false);
     if (!otevrit->Execute()) return;
     najdicestu->setEnabled(true);
+    // The route drawn belongs to the map loaded so far; whatever this load ends in, it is no longer the
+    // map's route. The picture under it stays until a new one is painted.
+    itrasa->clearOverlay();
     soubormapy = otevrit->FileName;
     soubortrasy = routeFileName(otevrit->FileName);
     showName(trasafile, soubortrasy);
@@ -248,7 +274,10 @@ void TForm1::zobrazmapu(const QString& FileName) {
         itrasa->Canvas() = std::move(picture);
         itrasa->update();
     }
-    if (failure) std::rethrow_exception(failure);
+    if (failure) {
+        if (showIfOutOfMemory(failure)) return;
+        std::rethrow_exception(failure);
+    }
     if (load.outcome == LoadOutcome::Painted) {
         itrasa->resize(load.pictureWidth, itrasa->height());
         itrasa->resize(itrasa->width(), load.pictureHeight);
@@ -264,13 +293,22 @@ void TForm1::btrasaClick(QObject*) {
 
 void TForm1::najdicestuClick(QObject*) {
     RouteResult result;
+    std::exception_ptr failure;
     {
         // A long search must not freeze the window: it runs aside while the window repaints.
         const WaitCursor wait;
-        result = Application->RunAside([] { return findRoute(pole); });
+        try {
+            result = Application->RunAside([this] { return routeFinder(pole); });
+        } catch (...) {
+            failure = std::current_exception();
+        }
     }
     // The window was closed while the search ran: the program is ending, there is no one to tell.
     if (!isVisible()) return;
+    if (failure) {
+        if (showIfOutOfMemory(failure)) return;
+        std::rethrow_exception(failure);
+    }
     switch (result.outcome) {
         case RouteOutcome::NoMap:
             // Before any load there is nothing to say; after a failed one the user must learn why
@@ -291,12 +329,19 @@ void TForm1::najdicestuClick(QObject*) {
         ShowMessage(found + QLatin1Char(' ') + QString::fromUtf8(kRouteIsMapMessage));
         return;
     }
+    const QString notSaved = found + QLatin1Char(' ') + QString::fromUtf8(kRouteNotSavedMessage);
+    // A file that holds something else than a route (a map, a note) is not lost without a word.
+    if (routeTarget(systemName(soubortrasy)) == RouteTarget::Other &&
+        !AskYesNo(replaceQuestion(soubortrasy))) {
+        ShowMessage(notSaved);
+        return;
+    }
     try {
         writeRouteFile(systemName(soubortrasy), result.route);
     } catch (...) {
         // The error box says why; the route was still found and drawn, and the user is told so.
         Application->HandleException(std::current_exception());
-        ShowMessage(found + QLatin1Char(' ') + QString::fromUtf8(kRouteNotSavedMessage));
+        ShowMessage(notSaved);
         return;
     }
     ShowMessage(found);

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 #include "map/Pole.h"
 #include "platform/TButton.h"
@@ -15,6 +16,7 @@
 #include "platform/TShiftState.h"
 #include "platform/TStaticText.h"
 #include "platform/TextFile.h"
+#include "route/FindRoute.h"
 
 namespace trovanka {
 
@@ -50,19 +52,25 @@ class TForm1 : public TForm {
     // The file operations the map file is read through; tests put failing ones here. They are used on
     // the thread the load runs on.
     FileOps* fileOps = &posixFileOps();
+    // The search of "Najdi cestu!", used on the thread the search runs on; tests put slow or failing
+    // ones here.
+    std::function<RouteResult(const Pole&)> routeFinder = findRoute;
     // True after a load that was refused or failed, until a map loads.
     bool mapLoadFailed = false;
 
-    // Load: choose a map file, show its name and its route file's name, load and paint it.
+    // Load: choose a map file, show its name and its route file's name, take the route drawn last off
+    // the picture, load and paint the map.
     void bnacistClick(QObject* Sender);
     // Reads, measures and paints the map file FileName aside from the window, which repaints meanwhile
-    // and shows the wait cursor; shows the loader's message, if any. Returns at once, showing nothing,
-    // when the window is closed during the load.
+    // and shows the wait cursor; shows the loader's message, if any, and the out-of-memory box when the
+    // map does not fit in memory. Returns at once, showing nothing, when the window is closed during the
+    // load.
     void zobrazmapu(const QString& FileName);
     // Change: choose another route file name and show it.
     void btrasaClick(QObject* Sender);
     // Find path: search the loaded map, draw the route over the picture, write it to the route file and
-    // say what happened; after a failed load, say that no map is loaded.
+    // say what happened; after a failed load, say that no map is loaded. A route file that holds
+    // something else than a route is replaced only when the user says so.
     void najdicestuClick(QObject* Sender);
     // Each paints the legend's swatch in its label's colour.
     void StaticText5MouseMove(QObject* Sender, TShiftState Shift, int X, int Y);

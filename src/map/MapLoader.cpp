@@ -1,5 +1,6 @@
 #include "map/MapLoader.h"
 
+#include <cerrno>
 #include <optional>
 
 #include "map/MapPainting.h"
@@ -11,19 +12,28 @@ namespace trovanka {
 
 namespace {
 
-// Opens the file again from its first byte; after the first pass a failure is an input/output error.
-void reopen(TextFile& fmapa, const std::string& path) {
+// The passes are read from one file only when each reads the file the first opened, unchanged: a file
+// replaced or written to between them would give a grid made of two maps.
+void expectFirstFile(TextFile& fmapa, const std::string& path, const std::optional<FileIdentity>& first) {
+    if (!first) return;
+    if (fmapa.identity() != first) throw EInOutError(ESTALE, path, kMapChangedMessage);
+}
+
+// Opens the file again from its first byte; after the first pass a failure is an input/output error, and
+// so is a file other than the first pass's.
+void reopen(TextFile& fmapa, const std::string& path, const std::optional<FileIdentity>& first) {
     fmapa.close();
     if (const int error = fmapa.open(path)) throw EInOutError(error, path);
+    expectFirstFile(fmapa, path, first);
 }
 
 // The third pass: paints every cell and puts its character into the grid.
-void paintMap(TextFile& fmapa, const std::string& path, int sirka, int vyska,
-              const std::function<Canvas&()>& canvas, Pole& pole) {
+void paintMap(TextFile& fmapa, const std::string& path, const std::optional<FileIdentity>& first, int sirka,
+              int vyska, const std::function<Canvas&()>& canvas, Pole& pole) {
     const int krokx = cellSize(sirka);
     const int kroky = cellSize(vyska);
     pole.reset(sirka, vyska);
-    reopen(fmapa, path);
+    reopen(fmapa, path, first);
     MapText text(fmapa);
     Canvas* target = nullptr;
     std::string line;
@@ -35,6 +45,8 @@ void paintMap(TextFile& fmapa, const std::string& path, int sirka, int vyska,
         paintRow(*target, row, line, sirka, krokx, kroky);
         for (std::size_t i = 0; i < line.size(); ++i) pole.set(int(i) + 1, row, std::uint8_t(line[i]));
     }
+    // Written to while it was painted: the rows read may come from two versions of it.
+    expectFirstFile(fmapa, path, first);
 }
 
 }  // namespace
@@ -65,6 +77,7 @@ LoadResult loadMap(const std::string& path, std::int32_t& sirka, std::int32_t& v
         return {LoadOutcome::CannotOpen, kReadErrorMessage, 0, 0, error};
     }
 
+    const std::optional<FileIdentity> first = fmapa.identity();
     std::int64_t height = 0;
     std::int64_t width = 0;
     const auto storeSize = [&] {
@@ -85,14 +98,14 @@ LoadResult loadMap(const std::string& path, std::int32_t& sirka, std::int32_t& v
             measureWidth(text, width, kMaxSide);
         }
         if (width > kMaxSide) return refuse();
-        reopen(fmapa, path);
+        reopen(fmapa, path, first);
         {
             MapText text(fmapa);
             measureHeight(text, height, kMaxSide);
         }
         if (height > kMaxSide) return refuse();
         storeSize();
-        paintMap(fmapa, path, sirka, vyska, canvas, pole);
+        paintMap(fmapa, path, first, sirka, vyska, canvas, pole);
     } catch (...) {
         storeSize();
         pole.clear();

@@ -17,6 +17,8 @@ namespace trovanka {
 inline constexpr const char* kReadErrorMessage = "Vyskytla se chyba při čtení souboru!";
 inline constexpr const char* kTooLargeMessage = "Chybné rozměry (Větší než 255x255)!";
 inline constexpr int kMaxSide = 255;
+// The error of a map file replaced or written to between the reading passes, or while it was painted.
+inline constexpr const char* kMapChangedMessage = "Soubor mapy se během načítání změnil";
 
 enum class LoadOutcome {
     CannotOpen,  // the file could not be opened (or is no regular file); nothing changed
@@ -41,7 +43,8 @@ struct LoadResult {
 // a map too wide is refused with `vyska` 0, its lines never counted. The height pass stops at
 // kMaxSide + 1 lines. A failure after the file was opened throws EInOutError, with `sirka` and `vyska`
 // holding the counts reached (`vyska` 0 during the width pass) and `pole` empty; the file is closed on
-// every path.
+// every path. Each pass reads the file the first opened, unchanged (FileIdentity, where the file operations
+// give one): another file by that name, or the file written to, throws EInOutError with kMapChangedMessage.
 LoadResult loadMap(const std::string& path, std::int32_t& sirka, std::int32_t& vyska,
                    const std::function<Canvas&()>& canvas, Pole& pole);
 

@@ -5,7 +5,11 @@
 #include <QSettings>
 #include <QStyleFactory>
 #include <QWidget>
+#include <algorithm>
+#include <atomic>
 #include <stdexcept>
+#include <system_error>
+#include <utility>
 
 #include "platform/Glyphs.h"
 #include "platform/MessageBoxes.h"
@@ -17,6 +21,37 @@ TApplication* Application = nullptr;
 namespace {
 // A device, not a folder: nothing can be created below it, by any user.
 constexpr const char* kNoSettingsFolder = "/dev/null";
+
+// The input a user gives the windows, which waits while work runs aside. A close is none of it: it must
+// reach the window at once.
+bool isHeldInput(QEvent::Type type) {
+    switch (type) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TouchCancel:
+        case QEvent::TabletPress:
+        case QEvent::TabletMove:
+        case QEvent::TabletRelease:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// False once the last window is closed, which ends the program.
+bool anyWindowShown() {
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(), [](const QWidget* w) { return w->isVisible(); });
+}
 }  // namespace
 
 QString applicationTitle(const QString& programPath) {
@@ -76,9 +111,51 @@ void TApplication::DestroyForms() {
     mainForm_ = nullptr;
 }
 
-bool TApplication::notify(QObject* receiver, QEvent* event) {
+void TApplication::runAside(const std::function<void()>& job) {
+    std::atomic<bool> done{false};
+    QEventLoop loop;
+    std::thread worker;
     try {
-        return QApplication::notify(receiver, event);
+        worker = startThread([&] {
+            job();
+            done = true;
+            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had (the user's process limit, say): the work runs here, and the window waits.
+        job();
+        return;
+    }
+    QEventLoop* const outer = std::exchange(workLoop_, &loop);
+    // Every event is taken, so that a close reaches the window; notify() holds back the input.
+    if (!done) loop.exec();
+    workLoop_ = outer;
+    // The loop ended before the work: the main window was closed, or the application is quitting. The
+    // work cannot be stopped and reads what this frame and the module hold, so it is not waited for and
+    // nothing is unwound under it: the process ends here.
+    if (!done) endProcess(0);
+    worker.join();
+    if (!workLoop_ && dispatching_ == 0) releaseHeldInput();
+}
+
+void TApplication::releaseHeldInput() {
+    std::vector<HeldInput> held = std::move(heldInput_);
+    heldInput_.clear();
+    for (HeldInput& input : held)
+        if (input.receiver) postEvent(input.receiver, input.event.release());
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+    // The window system's input goes to a window, which hands it on to its widgets as spontaneous events;
+    // whatever is sent to a widget by the program itself passes.
+    if (workLoop_ && isHeldInput(event->type()) && (receiver->isWindowType() || event->spontaneous())) {
+        heldInput_.push_back({receiver, std::unique_ptr<QEvent>(event->clone())});
+        return true;
+    }
+    try {
+        const bool handled = QApplication::notify(receiver, event);
+        if (workLoop_ && event->type() == QEvent::Close && !anyWindowShown()) workLoop_->quit();
+        return handled;
     } catch (...) {
         HandleException(std::current_exception());
     }

@@ -3,10 +3,15 @@
 #pragma once
 
 #include <QApplication>
+#include <QEvent>
 #include <QEventLoop>
+#include <QPointer>
 #include <QString>
 #include <QTranslator>
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <functional>
 #include <future>
 #include <memory>
 #include <thread>
@@ -49,21 +54,34 @@ class TApplication : public QApplication {
     // Destroys every window created by CreateForm, the last created first.
     void DestroyForms();
 
-    // Runs `work` on a thread of its own while the windows go on painting; input waits until it is done,
-    // so nothing `work` reads can change meanwhile. Gives what `work` returns, or rethrows what it threw.
+    // Runs `work` on a thread of its own while the windows go on painting, and gives what `work` returns
+    // or rethrows what it threw. Input for the windows meanwhile is held and handed back in its order once
+    // the handler (Dispatch) that started the work has returned, or at the work's end when no handler
+    // started it, so nothing `work` reads can change under it and a click made during a load acts on the
+    // map loaded. Closing the main window is not held: it reaches
+    // the window at once, and when the work is still running then the process ends through endProcess
+    // without waiting for it (work run aside writes nothing, so nothing is left half-written). When no
+    // thread can be started, `work` runs on the calling thread instead.
     template <class Work>
     std::invoke_result_t<Work&> RunAside(Work work) {
         std::packaged_task<std::invoke_result_t<Work&>()> task(std::move(work));
         auto result = task.get_future();
-        QEventLoop loop;
-        std::thread worker([&] {
-            task();
-            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-        });
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-        worker.join();
+        runAside([&task] { task(); });
         return result.get();
     }
+
+    // Starts the thread of RunAside; tests put one here that fails as std::thread fails without threads
+    // to be had, by throwing std::system_error.
+    std::function<std::thread(std::function<void()>)> startThread = [](std::function<void()> job) {
+        return std::thread(std::move(job));
+    };
+    // Ends the process with the exit code given when the main window is closed while work runs aside:
+    // flushes the standard streams and exits without running destructors, which the running work still
+    // reads. Tests put one here that returns; RunAside then waits for the work as usual.
+    std::function<void(int)> endProcess = [](int exitCode) {
+        std::fflush(nullptr);
+        std::_Exit(exitCode);
+    };
 
     QWidget* MainForm() const { return mainForm_; }
 
@@ -76,13 +94,16 @@ class TApplication : public QApplication {
 
     // Runs a handler bound to a control's event. An exception that leaves it is shown here, before it
     // could unwind through Qt's own frames, which are not built to pass exceptions on.
+    // Input held while work ran aside in it is handed back once the outermost handler has returned.
     template <class Handler>
     void Dispatch(Handler&& handler) {
+        ++dispatching_;
         try {
             handler();
         } catch (...) {
             HandleException(std::current_exception());
         }
+        if (--dispatching_ == 0) releaseHeldInput();
     }
 
     // Releases the mouse and shows the error box for the exception `error`.
@@ -93,6 +114,19 @@ class TApplication : public QApplication {
 
   private:
     void adoptForm(std::unique_ptr<QWidget> form);
+    // RunAside without its result: runs `job` (which throws nothing) aside.
+    void runAside(const std::function<void()>& job);
+    // Posts the input held during work back to its receivers, in the order it came.
+    void releaseHeldInput();
+
+    struct HeldInput {
+        QPointer<QObject> receiver;
+        std::unique_ptr<QEvent> event;
+    };
+    // The loop that waits for the innermost work running aside, else nullptr.
+    QEventLoop* workLoop_ = nullptr;
+    int dispatching_ = 0;
+    std::vector<HeldInput> heldInput_;
 
     QString title_;
     QTranslator qtTexts_;

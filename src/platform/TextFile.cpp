@@ -51,6 +51,14 @@ class PosixFileOps final : public FileOps {
     }
 
     void close(int fd) override { ::close(fd); }
+
+    std::optional<FileIdentity> identify(int fd) override {
+        struct stat info {};
+        if (::fstat(fd, &info) != 0) return std::nullopt;
+        return FileIdentity{std::uint64_t(info.st_dev), std::uint64_t(info.st_ino),
+                            std::int64_t(info.st_size), std::int64_t(info.st_mtim.tv_sec),
+                            std::int64_t(info.st_mtim.tv_nsec)};
+    }
 };
 
 }  // namespace
@@ -73,6 +81,11 @@ int TextFile::open(const std::string& path) {
     if (fd < 0) return -fd;
     fd_ = fd;
     return 0;
+}
+
+std::optional<FileIdentity> TextFile::identity() {
+    if (fd_ < 0) return std::nullopt;
+    return ops_.identify(fd_);
 }
 
 void TextFile::close() {

@@ -5,12 +5,24 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
 namespace trovanka {
 
-// The three file operations the reading needs. Results below 0 are a negated errno value.
+// What tells one file from another, and a file from itself after it was written to: two opens of a name
+// read the same bytes only when both give equal identities.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = 0;
+    std::int64_t modifiedSeconds = 0;
+    std::int64_t modifiedNanoseconds = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+// The file operations the reading needs. Results below 0 are a negated errno value.
 class FileOps {
   public:
     virtual ~FileOps() = default;
@@ -21,6 +33,12 @@ class FileOps {
     virtual long read(int fd, std::uint8_t* buffer, std::size_t size) = 0;
     // Closes a descriptor that open gave.
     virtual void close(int fd) = 0;
+    // The identity of the file open as `fd`, or nothing when these operations cannot tell; a file
+    // without an identity is taken as unchanged.
+    virtual std::optional<FileIdentity> identify(int fd) {
+        (void)fd;
+        return std::nullopt;
+    }
 };
 
 // The operations of the system itself.
@@ -39,6 +57,8 @@ class TextFile {
 
     // Closes what is open, then opens `path` from its first byte: 0, or the errno of the failure.
     int open(const std::string& path);
+    // The identity of the open file (FileOps::identify); nothing when no file is open.
+    std::optional<FileIdentity> identity();
     // Closes the file; harmless when nothing is open.
     void close();
     bool isOpen() const { return fd_ >= 0; }

@@ -81,6 +81,27 @@ ModalAnswers::Answer message(const QString& text, QMessageBox::Icon icon) {
     };
 }
 
+ModalAnswers::Answer question(const QString& text, bool yes) {
+    return [text, yes](QWidget* dialog) {
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        ASSERT_NE(box, nullptr) << describe(dialog);
+        EXPECT_EQ(box->text(), text);
+        EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
+        EXPECT_EQ(box->windowTitle(), Application->Title());
+        const QList<QAbstractButton*> buttons = box->buttons();
+        ASSERT_EQ(buttons.size(), 2);
+        QAbstractButton* const ano =
+            buttons.at(0)->text() == QStringLiteral("Ano") ? buttons.at(0) : buttons.at(1);
+        QAbstractButton* const ne = ano == buttons.at(0) ? buttons.at(1) : buttons.at(0);
+        EXPECT_EQ(ano->text(), QStringLiteral("Ano"));
+        EXPECT_EQ(ne->text(), QStringLiteral("Ne"));
+        // Enter and Escape keep the file: only a deliberate "Ano" replaces it.
+        EXPECT_EQ(box->defaultButton(), ne);
+        EXPECT_EQ(box->escapeButton(), ne);
+        (yes ? ano : ne)->click();
+    };
+}
+
 ModalAnswers::Answer errorBox(const QString& text) {
     return message(text, QMessageBox::Critical);
 }
@@ -121,6 +142,11 @@ ModalAnswers::Answer cancelFile(std::function<void(QFileDialog*)> check) {
     };
 }
 
+EndedProcess& endedProcess() {
+    static EndedProcess ended;
+    return ended;
+}
+
 QColor pixelColor(const QImage& image, int x, int y) {
     return QColor(image.pixel(x, y));
 }
@@ -131,6 +157,7 @@ QString dataFile(const char* name) {
 
 void WindowTest::SetUp() {
     ASSERT_TRUE(folder.isValid());
+    endedProcess() = EndedProcess();
     releaseModuleState();
     form = std::make_unique<TForm1>();
     Form1 = form.get();

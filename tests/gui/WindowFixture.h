@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -54,6 +55,8 @@ class ModalAnswers {
 
 // A plain message box with `text`: checks it and presses its OK button.
 ModalAnswers::Answer message(const QString& text, QMessageBox::Icon icon = QMessageBox::NoIcon);
+// The question box with `text`: checks it and presses "Ano" (`yes`) or "Ne".
+ModalAnswers::Answer question(const QString& text, bool yes);
 // The error box with `text`.
 ModalAnswers::Answer errorBox(const QString& text);
 // A file dialog: checks it with `check` (if given), picks the file type `fileType` (if not empty), types
@@ -62,6 +65,17 @@ ModalAnswers::Answer chooseFile(const QString& path, const QString& fileType = {
                                 std::function<void(QFileDialog*)> check = {});
 // A file dialog, checked with `check` (if given) and cancelled.
 ModalAnswers::Answer cancelFile(std::function<void(QFileDialog*)> check = {});
+
+// Stands in for the end of the process, which the tests outlive: what the window asked for last.
+struct EndedProcess {
+    int calls = 0;
+    int exitCode = -1;
+    std::chrono::steady_clock::time_point at;
+    // Run at each call, on the window's thread: lets the work go on to its end, so that it can be
+    // waited for.
+    std::function<void()> then;
+};
+EndedProcess& endedProcess();
 
 // The colour of pixel (x, y) of `image`.
 QColor pixelColor(const QImage& image, int x, int y);

@@ -112,6 +112,56 @@ INSTANTIATE_TEST_SUITE_P(
                       PassFault{"AccessDeniedAtTheReopen", 0, 3, 0, EACCES, "File access denied."}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The map file changed between the reading passes: replaced by another file (of the same bytes, even) or
+// written to. Each would give a grid made of two maps; each goes to the error box instead.
+struct MapChange {
+    const char* name;
+    int beforeOpen;  // 2: before the height pass, 3: before the painting
+    bool replace;    // another file renamed over the name, else bytes appended to the file
+};
+
+void PrintTo(const MapChange& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class MapChangedBetweenPasses : public LoadFault, public ::testing::WithParamInterface<MapChange> {};
+
+TEST_P(MapChangedBetweenPasses, GoesToTheErrorBoxAndKeepsThePicture) {
+    const MapChange& change = GetParam();
+    const QByteArray goals = QByteArray("CCCCCCCCCC\r\n").repeated(5);
+    const QString map = writeFile(QStringLiteral("mapa-cil.txt"), goals);
+    ScriptedFiles files;
+    files.beforeOpen = [&](int open) {
+        if (open != change.beforeOpen) return;
+        if (change.replace) {
+            const QString other = writeFile(QStringLiteral("mapa-nova.txt"), goals);
+            ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(map).constData()), 0);
+        } else {
+            QFile file(map);
+            ASSERT_TRUE(file.open(QIODevice::Append));
+            file.write("SSSSSSSSSS\r\n");
+        }
+    };
+    form->fileOps = &files;
+
+    dialogs.expect("open dialog", chooseFile(map));
+    dialogs.expect("error box", errorBox(QStringLiteral("Soubor mapy se během načítání změnil.")));
+    click(form->bnacist);
+    dialogs.verifyAllAnswered();
+
+    EXPECT_EQ(files.openNow(), 0);
+    EXPECT_EQ(pixelColor(screen(), kStartX, kStartY), toQColor(clBlue));
+    expectPreviousMapStillShown(map);
+    expectNextLoadWorks();
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, MapChangedBetweenPasses,
+                         ::testing::Values(MapChange{"ReplacedBeforeTheHeightPass", 2, true},
+                                           MapChange{"ReplacedBeforeThePainting", 3, true},
+                                           MapChange{"WrittenToBeforeTheHeightPass", 2, false},
+                                           MapChange{"WrittenToBeforeThePainting", 3, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(LoadFault, ReadErrorWhilePaintingLeavesThePartlyPaintedPictureInThePreviousArea) {
     // Ten rows of goal cells, read 24 bytes at a time: the second read of the painting fails after two rows.
     const QString map = writeFile(QStringLiteral("mapa-cil.txt"), QByteArray("CCCCCCCCCC\r\n").repeated(10));

@@ -10,63 +10,13 @@
 #include <functional>
 #include <thread>
 
+#include "SlowWork.h"
 #include "WindowFixture.h"
 #include "map/MapColors.h"
 #include "platform/TextFile.h"
 
 namespace trovanka::testing {
 namespace {
-
-// File operations whose reads wait until the test lets them go on, so that the load is sure to be
-// running while the test looks at the window. A read waits a few seconds at most: a load on the window's
-// own thread, which would keep the test from ever letting go, fails the test instead of hanging it.
-class GatedFiles final : public FileOps {
-  public:
-    std::atomic<int> reads{0};
-    std::atomic<int> openNow{0};
-    std::atomic<bool> timedOut{false};
-
-    void letGo() { gate_ = true; }
-
-    int open(const std::string& path) override {
-        const int fd = posixFileOps().open(path);
-        if (fd >= 0) ++openNow;
-        return fd;
-    }
-    long read(int fd, std::uint8_t* buffer, std::size_t size) override {
-        ++reads;
-        for (int i = 0; i < 500 && !gate_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        if (!gate_) {
-            timedOut = true;
-            gate_ = true;
-        }
-        // Small reads, so that the load takes many.
-        return posixFileOps().read(fd, buffer, std::min<std::size_t>(size, 8));
-    }
-    void close(int fd) override {
-        --openNow;
-        posixFileOps().close(fd);
-    }
-
-  private:
-    std::atomic<bool> gate_{false};
-};
-
-// Runs `action` on the window's thread once the load has begun its first read.
-class OnFirstRead {
-  public:
-    OnFirstRead(const GatedFiles& files, std::function<void()> action) {
-        QObject::connect(&timer_, &QTimer::timeout, [this, &files, action = std::move(action)] {
-            if (files.reads == 0) return;
-            timer_.stop();
-            action();
-        });
-        timer_.start(5);
-    }
-
-  private:
-    QTimer timer_;
-};
 
 // Calls `onPaint` on each paint event of `widget`.
 class PaintWatch : public QObject {
@@ -134,6 +84,7 @@ TEST_F(LoadAside, ClosingTheWindowEndsTheLoadAtItsNextReadAndShowsAndChangesNoth
     form->zobrazmapu(goals);
 
     EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(endedProcess().calls, 1);
     EXPECT_FALSE(files.timedOut);
     // The read under way when the window closed, and none after it.
     EXPECT_EQ(files.reads, 1);

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "WindowFixture.h"
 #include "platform/TApplication.h"
 
 namespace {
@@ -35,5 +36,13 @@ int main(int argc, char** argv) {
     qtHandler = qInstallMessageHandler(quietHandler);
     trovanka::TApplication application(argc, argv);
     application.Initialize();
+    // The window ends the process when it is closed during work; here the tests go on and look.
+    application.endProcess = [](int exitCode) {
+        trovanka::testing::EndedProcess& ended = trovanka::testing::endedProcess();
+        ++ended.calls;
+        ended.exitCode = exitCode;
+        ended.at = std::chrono::steady_clock::now();
+        if (ended.then) ended.then();
+    };
     return RUN_ALL_TESTS();
 }

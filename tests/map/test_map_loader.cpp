@@ -378,7 +378,7 @@ TEST(MapLoader, AFolderPutInPlaceOfTheFileBetweenPassesIsAnAccessError) {
     EXPECT_EQ(files.openNow(), 0);
 }
 
-TEST(MapLoader, AFileReplacedBeforePaintingIsPaintedWithTheSizesMeasured) {
+TEST(MapLoader, AFileRewrittenBeforePaintingFailsAsChangedWithTheSizesMeasured) {
     TempDir dir;
     const std::string path = dir.write("mapa.txt", "SSS\r\nSSS\r\nSSS\r\n");
     ScriptedFiles files;
@@ -386,14 +386,18 @@ TEST(MapLoader, AFileReplacedBeforePaintingIsPaintedWithTheSizesMeasured) {
         if (number == 3) dir.write("mapa.txt", "XXXXXX\r\n");
     };
     WindowState window;
-    const LoadResult load = window.load(path, files);
-    ASSERT_EQ(load.outcome, LoadOutcome::Painted);
+    try {
+        window.load(path, files);
+        ADD_FAILURE() << "the load did not fail";
+    } catch (const EInOutError& e) {
+        EXPECT_STREQ(e.what(), kMapChangedMessage);
+    }
+    // The sizes of the file measured; nothing of the new one painted or kept.
     EXPECT_EQ(window.sirka, 3);
     EXPECT_EQ(window.vyska, 3);
-    EXPECT_EQ(gridRow(window.pole, 1), "XXX");
-    EXPECT_EQ(gridRow(window.pole, 2), "   ");
-    // The rows the new file lacks take the fill colour of the moment.
-    EXPECT_EQ(window.pixel(254, 254), clBlack);
+    EXPECT_EQ(window.canvasCalls, 0);
+    EXPECT_TRUE(window.pole.empty());
+    EXPECT_EQ(files.openNow(), 0);
 }
 
 TEST(MapLoader, SparseFileOfSeveralGigabytesWithoutBreakIsTooWide) {
@@ -433,6 +437,43 @@ TEST(MapGrid, HoldsTheMapAndTellsEachRefusal) {
     EXPECT_EQ(wide.outcome, LoadOutcome::TooLarge);
     EXPECT_EQ(wide.message, "Chybné rozměry (Větší než 255x255)!");
     EXPECT_EQ(pole.sirka(), 0);
+}
+
+}  // namespace
+}  // namespace trovanka::testing
+
+namespace trovanka::testing {
+namespace {
+
+// The map written to while it is painted: the rows painted may come from two versions of it, so the load
+// fails with the changed-map error and keeps no grid.
+TEST(MapLoader, AMapWrittenToWhileItIsPaintedFailsAsChanged) {
+    TempDir dir;
+    const std::string map = dir.write("mapa.txt", repeatLines("S.C", 20, "\n"));
+    ScriptedFiles files;
+    files.maxRead = 8;
+    files.beforeRead = [&](int open, int read) {
+        if (open == 3 && read == 2) std::ofstream(map, std::ios::app) << "XXX\n";
+    };
+    WindowState window;
+    try {
+        window.load(map, files);
+        ADD_FAILURE() << "the load did not fail";
+    } catch (const EInOutError& e) {
+        EXPECT_STREQ(e.what(), kMapChangedMessage);
+        EXPECT_EQ(e.path(), map);
+    }
+    EXPECT_TRUE(window.pole.empty());
+    EXPECT_EQ(files.openNow(), 0);
+}
+
+// File operations that cannot tell one file from another check nothing: a map read from memory loads.
+TEST(MapLoader, FilesWithoutIdentitiesLoadAsBefore) {
+    MemoryFiles files;
+    files.add("mapa.txt", "S.C\n");
+    WindowState window;
+    EXPECT_EQ(window.load("mapa.txt", files).outcome, LoadOutcome::Painted);
+    EXPECT_EQ(window.pole.sirka(), 3);
 }
 
 }  // namespace

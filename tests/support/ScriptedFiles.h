@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/TextFile.h"
@@ -29,6 +30,8 @@ class ScriptedFiles final : public FileOps {
     int refuseError = ENOENT;
     // Runs before each open, with its number.
     std::function<void(int)> beforeOpen;
+    // Runs before each read, with the number of its open and its own.
+    std::function<void(int, int)> beforeRead;
 
     int opens() const { return opens_; }
     // Descriptors opened and not closed.
@@ -45,6 +48,7 @@ class ScriptedFiles final : public FileOps {
     }
     long read(int fd, std::uint8_t* buffer, std::size_t size) override {
         ++reads_;
+        if (beforeRead) beforeRead(opens_, reads_);
         if (opens_ == failOpen && reads_ == failRead) return -failError;
         return inner_.read(fd, buffer, std::min(size, maxRead));
     }
@@ -52,6 +56,7 @@ class ScriptedFiles final : public FileOps {
         --openNow_;
         inner_.close(fd);
     }
+    std::optional<FileIdentity> identify(int fd) override { return inner_.identify(fd); }
 
   private:
     FileOps& inner_;
