@@ -1,0 +1,154 @@
+// A write killed at any moment, and two writers of one file at once: the file holds one whole text
+// (or, written in place, a part of the new one with the old kept whole in a copy beside it), and the
+// next write leaves nothing behind.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "WriterChild.h"
+#include "files/CarefulWriter.h"
+#include "platform/EInOutError.h"
+
+namespace trovanka {
+namespace {
+
+namespace fs = std::filesystem;
+using test::contentOf;
+using test::writeFile;
+
+// Large enough that a write takes a while, small enough to be kept while it is written in place.
+const std::string kOld = test::longRoute(150000, 1);
+const std::string kNew = test::longRoute(200000, 7);
+const std::string kAfter = "2 2\n3 2\n";
+
+struct WayCase {
+    const char* name;
+    bool inPlace;  // a second hard link makes the write go into the file itself
+};
+
+void PrintTo(const WayCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class KilledWrite : public test::WriterFolder, public testing::WithParamInterface<WayCase> {
+  protected:
+    // The copies of the old text that a write in place keeps beside the file, by name.
+    std::vector<fs::path> copies() const {
+        std::vector<fs::path> found;
+        for (const auto& e : fs::directory_iterator(folder_)) {
+            const std::string n = e.path().filename().string();
+            if (n != "trasa.txt" && n != "druhy.txt") found.push_back(e.path());
+        }
+        return found;
+    }
+};
+
+TEST_P(KilledWrite, NeverLeavesAMixOfTwoTextsAndTheNextWriteCleansUp) {
+    const fs::path target = folder_ / "trasa.txt";
+    std::mt19937 random(20270105);
+    std::uniform_int_distribution<int> delayMicroseconds(0, 15000);
+    int torn = 0;
+    for (int round = 0; round < 60; ++round) {
+        writeFile(target, kOld);
+        if (GetParam().inPlace && !fs::exists(folder_ / "druhy.txt"))
+            fs::create_hard_link(target, folder_ / "druhy.txt");
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            try {
+                writeFileCarefully(target.string(), kNew);
+            } catch (...) {
+                ::_exit(1);
+            }
+            ::_exit(0);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+
+        const std::string now = contentOf(target);
+        if (now != kOld && now != kNew) {
+            // Only a write in place may be caught halfway, and only with the old text kept whole.
+            ASSERT_TRUE(GetParam().inPlace)
+                << "round " << round << ": the file holds " << now.size() << " bytes";
+            ASSERT_EQ(now, kNew.substr(0, now.size()))
+                << "round " << round << ": not a start of the new text";
+            bool kept = false;
+            for (const fs::path& copy : copies()) kept = kept || contentOf(copy) == kOld;
+            ASSERT_TRUE(kept) << "round " << round << ": the old text is nowhere whole";
+            ++torn;
+        }
+        // The next write finds what the killed one left and leaves nothing behind.
+        writeFileCarefully(target.string(), kAfter);
+        ASSERT_EQ(contentOf(target), kAfter);
+        ASSERT_EQ(copies(), std::vector<fs::path>{}) << "round " << round;
+    }
+    RecordProperty("caughtHalfway", torn);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, KilledWrite,
+                         testing::Values(WayCase{"InPlace", true}, WayCase{"Replaced", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class TwoWriters : public test::WriterFolder, public testing::WithParamInterface<WayCase> {};
+
+// Two writers start at the same moment, round after round; every write succeeds (the second waits for
+// the first) and the file ends as one of the two texts, whole.
+TEST_P(TwoWriters, EachLeaveAWholeText) {
+    const fs::path target = folder_ / "trasa.txt";
+    const std::string texts[2] = {test::longRoute(300000, 1), test::longRoute(250000, 9)};
+    for (int round = 0; round < 100; ++round) {
+        writeFile(target, "1 1\n");
+        if (GetParam().inPlace && !fs::exists(folder_ / "druhy.txt"))
+            fs::create_hard_link(target, folder_ / "druhy.txt");
+        int start[2];
+        ASSERT_EQ(::pipe(start), 0);
+        pid_t children[2];
+        for (int i = 0; i < 2; ++i) {
+            children[i] = ::fork();
+            ASSERT_GE(children[i], 0);
+            if (children[i] == 0) {
+                ::close(start[1]);
+                char go;
+                (void)::read(start[0], &go, 1);  // returns when the test closes the pipe
+                try {
+                    writeFileCarefully(target.string(), texts[i]);
+                } catch (const EInOutError& e) {
+                    std::fprintf(stderr, "writer %d: %s\n", i, e.what());
+                    ::_exit(1);
+                }
+                ::_exit(0);
+            }
+        }
+        ::close(start[0]);
+        ::close(start[1]);
+        for (pid_t child : children) {
+            int status = 0;
+            ::waitpid(child, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+                << "round " << round << ": a writer failed";
+        }
+        const std::string now = contentOf(target);
+        ASSERT_TRUE(now == texts[0] || now == texts[1])
+            << "round " << round << ": the file holds " << now.size() << " bytes of neither text";
+        std::set<std::string> expected{"trasa.txt"};
+        if (GetParam().inPlace) expected.insert("druhy.txt");
+        ASSERT_EQ(names(), expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, TwoWriters,
+                         testing::Values(WayCase{"InPlace", true}, WayCase{"Replaced", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace trovanka
