@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "files/ProcessSetUp.h"
 #include "map/MapLoader.h"
 #include "picture/RoutePicture.h"
 #include "platform/Canvas.h"
@@ -277,6 +278,7 @@ int wrongArguments(const std::string& proc) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    prepareProcessForWriting();
     // The maps are searched one after another.
     keepFreedMemory();
     std::vector<std::string> files;
