@@ -1,8 +1,11 @@
 // A write killed at any moment, and two writers of one file at once: the file holds one whole text
 // (or, written in place, a part of the new one with the old kept whole in a copy beside it), and the
 // next write leaves nothing behind.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +18,7 @@
 
 #include "WriterChild.h"
 #include "files/CarefulWriter.h"
+#include "files/ProcessSetUp.h"
 #include "platform/EInOutError.h"
 
 namespace trovanka {
@@ -149,6 +153,64 @@ TEST_P(TwoWriters, EachLeaveAWholeText) {
 INSTANTIATE_TEST_SUITE_P(Ways, TwoWriters,
                          testing::Values(WayCase{"InPlace", true}, WayCase{"Replaced", false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+class InPlaceRecovery : public test::WriterFolder {
+  protected:
+    void SetUp() override {
+        test::WriterFolder::SetUp();
+        target_ = folder_ / "trasa.txt";
+        writeFile(target_, kOldShort);
+        fs::create_hard_link(target_, folder_ / "druhy.txt");
+    }
+    fs::path target_;
+    const std::string kOldShort = "9 9\n8 8\n7 7\n";
+};
+
+// Another program writing the file holds its lock: the write waits for it, then gives up with a reason
+// and leaves the file as it was.
+TEST_F(InPlaceRecovery, WriterThatHoldsTheLockTooLongMakesTheWriteFail) {
+    const int holder = ::open(target_.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    WriteOptions options;
+    options.lockWait = std::chrono::milliseconds(200);
+    try {
+        writeFileCarefully(target_.string(), kAfter, options);
+        ADD_FAILURE() << "written while another writer held the file";
+    } catch (const EInOutError& e) {
+        EXPECT_EQ(e.ErrorCode(), EWOULDBLOCK);
+        EXPECT_EQ(std::string(e.what()), "Trasu nelze uložit do souboru „" + target_.string() +
+                                             "“: soubor právě ukládá jiný program");
+    }
+    ::close(holder);
+    EXPECT_EQ(contentOf(target_), kOldShort);
+    EXPECT_EQ(names(), (std::set<std::string>{"druhy.txt", "trasa.txt"}));
+}
+
+// What a write killed halfway leaves: the file holds a start of its text, the whole old one is in the
+// copy beside it. The next write takes the old text from there, so when it fails too (a size limit) it is
+// the old text that comes back, not the torn one.
+TEST_F(InPlaceRecovery, FailedWriteAfterAKillPutsBackTheOldTextFromTheCopy) {
+    struct stat file {};
+    ASSERT_EQ(::stat(target_.c_str(), &file), 0);
+    const fs::path copy = folder_ / (".trovanka-kopie-" + std::to_string(::geteuid()) + "-" +
+                                     std::to_string(file.st_dev) + "-" + std::to_string(file.st_ino));
+    writeFile(copy, kOldShort);
+    ASSERT_EQ(::chmod(copy.c_str(), 0600), 0);
+    writeFile(target_, "2 2\n3");
+    const std::string longer = test::longRoute(100, 1);
+    const test::WriteOutcome outcome = test::writeInChild(target_, longer, {}, [] {
+        prepareProcessForWriting();
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 100;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    ASSERT_TRUE(outcome.reported) << outcome.howItEnded;
+    EXPECT_EQ(outcome.code, EFBIG) << outcome.message;
+    EXPECT_EQ(contentOf(target_), kOldShort);
+    EXPECT_EQ(names(), (std::set<std::string>{"druhy.txt", "trasa.txt"})) << "the copy was not removed";
+}
 
 }  // namespace
 }  // namespace trovanka
