@@ -78,7 +78,7 @@ TEST_F(AppendOnlyFolder, NewFileIsMadeAndNothingElse) {
 
 struct WriteOnlyCase {
     const char* name;
-    uid_t fileOwner;
+    bool ofRoot;  // the file is root's, else the writer's own
 };
 
 void PrintTo(const WriteOnlyCase& c, std::ostream* out) {
@@ -92,7 +92,7 @@ class WriteOnlyFile : public test::WriterFolder, public testing::WithParamInterf
 // there to write into.
 TEST_P(WriteOnlyFile, IsWrittenIntoAsEchoDoes) {
     const uid_t writer = ::geteuid() == test::kRoot ? test::kNobody : ::geteuid();
-    const uid_t owner = GetParam().fileOwner == test::kRoot ? test::kRoot : writer;
+    const uid_t owner = GetParam().ofRoot ? test::kRoot : writer;
     if (owner == test::kRoot && ::geteuid() != test::kRoot) GTEST_SKIP() << "a file of root's needs root";
     if (writer != ::geteuid() && !test::canPassThrough(writer, folder_))
         GTEST_SKIP() << "the user nobody cannot reach " << folder_;
@@ -119,8 +119,7 @@ TEST_P(WriteOnlyFile, IsWrittenIntoAsEchoDoes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Owners, WriteOnlyFile,
-                         testing::Values(WriteOnlyCase{"OfRoot", test::kRoot},
-                                         WriteOnlyCase{"OfTheWriter", 1}),
+                         testing::Values(WriteOnlyCase{"OfRoot", true}, WriteOnlyCase{"OfTheWriter", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
