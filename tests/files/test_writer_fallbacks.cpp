@@ -122,5 +122,36 @@ INSTANTIATE_TEST_SUITE_P(Owners, WriteOnlyFile,
                          testing::Values(WriteOnlyCase{"OfRoot", true}, WriteOnlyCase{"OfTheWriter", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+class UnprivilegedWriter : public test::WriterFolder, public testing::WithParamInterface<bool> {};
+
+// The unprivileged user, whom an older kernel does not let name an unnamed temporary file directly (it is
+// named through /proc then), still makes or replaces the file and leaves nothing else.
+TEST_P(UnprivilegedWriter, MakesOrReplacesTheFileAndLeavesNothingElse) {
+    const uid_t writer = ::geteuid() == test::kRoot ? test::kNobody : ::geteuid();
+    if (writer != ::geteuid() && !test::canPassThrough(writer, folder_))
+        GTEST_SKIP() << "the user nobody cannot reach " << folder_;
+    ASSERT_EQ(::chown(folder_.c_str(), writer, writer), 0);
+    const fs::path target = folder_ / "trasa.txt";
+    if (GetParam()) {
+        test::writeFile(target, kOldText);
+        ASSERT_EQ(::chown(target.c_str(), writer, writer), 0);
+        ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+    }
+    const test::WriteOutcome outcome = test::writeInChild(target, kNewText, {}, {}, writer);
+    ASSERT_TRUE(outcome.reported) << outcome.howItEnded;
+    EXPECT_EQ(outcome.code, 0) << outcome.message;
+    EXPECT_EQ(contentOf(target), kNewText);
+    struct stat after {};
+    ASSERT_EQ(::stat(target.c_str(), &after), 0);
+    EXPECT_EQ(after.st_uid, writer);
+    EXPECT_EQ(after.st_mode & 07777, mode_t(GetParam() ? 0640 : 0644));
+    EXPECT_EQ(names(), std::set<std::string>{"trasa.txt"});
+}
+
+INSTANTIATE_TEST_SUITE_P(NewAndExisting, UnprivilegedWriter, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "ExistingFile" : "NewFile";
+                         });
+
 }  // namespace
 }  // namespace trovanka
