@@ -75,6 +75,7 @@ void writeFileCarefully(const std::string& path, std::string_view content, const
     // another file: there the name alone is replaced, keeping the owner and group it had.
     if (moreLinks && (folder.st_mode & S_IWOTH) != 0) {
         replaceFile(job, target, content, existing, true);
+        removeKeptCopy(target, existing);
         return;
     }
     // A rename would give the file a new owner or group, or part the links; it needs a folder the user
@@ -88,6 +89,8 @@ void writeFileCarefully(const std::string& path, std::string_view content, const
         return;
     }
     replaceFile(job, target, content, existing, false);
+    // A write in place of this file that was killed may have left a copy, the second link gone since.
+    removeKeptCopy(target, existing);
 }
 
 }  // namespace trovanka

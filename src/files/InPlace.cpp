@@ -48,6 +48,19 @@ std::string temporaryFolder() {
     return folder.back() == '/' ? folder : folder + '/';
 }
 
+// The name of the copy of `file`'s content in `place` (a folder with its slash, or "").
+std::string copyName(const std::string& place, const struct stat& file) {
+    return place + ".trovanka-kopie-" + std::to_string(::geteuid()) + "-" + std::to_string(file.st_dev) +
+           "-" + std::to_string(file.st_ino);
+}
+
+// Where the copy of `target`'s content is kept.
+std::string copyPlace(const std::string& target) {
+    const std::string folder = folderOf(target);
+    if (mayAccess(folder, W_OK | X_OK) && !isAppendOnly(folder)) return folder == "." ? "" : folder;
+    return temporaryFolder();
+}
+
 // The copy of the old content, on disk while the file is written.
 struct KeptCopy {
     std::string name;
@@ -58,13 +71,7 @@ struct KeptCopy {
 // be torn) or makes one of `fd`'s content. The write fails here, before the file is touched, if no copy
 // can be made.
 KeptCopy keepCopy(const WriteJob& job, const std::string& target, const struct stat& file, int fd) {
-    const std::string folder = folderOf(target);
-    const std::string place = mayAccess(folder, W_OK | X_OK) && !isAppendOnly(folder)
-                                  ? (folder == "." ? "" : folder)
-                                  : temporaryFolder();
-    KeptCopy copy{place + ".trovanka-kopie-" + std::to_string(::geteuid()) + "-" +
-                      std::to_string(file.st_dev) + "-" + std::to_string(file.st_ino),
-                  {}};
+    KeptCopy copy{copyName(copyPlace(target), file), {}};
     struct stat left {};
     if (::lstat(copy.name.c_str(), &left) == 0) {
         const bool ours = S_ISREG(left.st_mode) && left.st_uid == ::geteuid() && left.st_nlink == 1;
@@ -156,6 +163,17 @@ void writeInPlace(const WriteJob& job, const std::string& target, const struct s
     }
     ::unlink(copy.name.c_str());
     if (::close(fd) != 0) failWrite(job, errno);
+}
+
+void removeKeptCopy(const std::string& target, const struct stat& file) {
+    const std::string folder = folderOf(target);
+    for (const std::string& place : {folder == "." ? std::string() : folder, temporaryFolder()}) {
+        const std::string name = copyName(place, file);
+        struct stat left {};
+        if (::lstat(name.c_str(), &left) == 0 && S_ISREG(left.st_mode) && left.st_uid == ::geteuid() &&
+            left.st_nlink == 1)
+            ::unlink(name.c_str());
+    }
 }
 
 }  // namespace trovanka::files

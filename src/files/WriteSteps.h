@@ -60,6 +60,9 @@ void replaceFile(const WriteJob& job, const std::string& target, std::string_vie
 // The existing file written into, under a lock, its old content kept on disk meanwhile (InPlace.cpp).
 void writeInPlace(const WriteJob& job, const std::string& target, const struct stat& seen,
                   std::string_view text, bool readable);
+// Removes the copy of `file`'s content that a write in place killed halfway left, once the file was
+// replaced as a whole and the copy is of no more use.
+void removeKeptCopy(const std::string& target, const struct stat& file);
 // The access ACL and the extended attributes of `from` given to the open file `to` (Attributes.cpp):
 // 0, or the error code of what could not be copied.
 int copyAccessAcl(const std::string& from, int to);

@@ -212,5 +212,20 @@ TEST_F(InPlaceRecovery, FailedWriteAfterAKillPutsBackTheOldTextFromTheCopy) {
     EXPECT_EQ(names(), (std::set<std::string>{"druhy.txt", "trasa.txt"})) << "the copy was not removed";
 }
 
+// The second link is gone since the kill, so the file is replaced whole: the copy is of no more use and
+// goes with it.
+TEST_F(InPlaceRecovery, CopyThatAKilledWriteLeftGoesWhenTheFileIsReplaced) {
+    struct stat file {};
+    ASSERT_EQ(::stat(target_.c_str(), &file), 0);
+    const fs::path copy = folder_ / (".trovanka-kopie-" + std::to_string(::geteuid()) + "-" +
+                                     std::to_string(file.st_dev) + "-" + std::to_string(file.st_ino));
+    writeFile(copy, kOldShort);
+    ASSERT_EQ(::chmod(copy.c_str(), 0600), 0);
+    fs::remove(folder_ / "druhy.txt");
+    writeFileCarefully(target_.string(), kAfter);
+    EXPECT_EQ(contentOf(target_), kAfter);
+    EXPECT_EQ(names(), std::set<std::string>{"trasa.txt"});
+}
+
 }  // namespace
 }  // namespace trovanka
