@@ -2,7 +2,7 @@
 BUILD   ?= build
 MAKEFLAGS += --no-print-directory
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
-PACKAGES = qt6-base-dev qt6-translations-l10n libpng-dev libgtest-dev libgmock-dev libbenchmark-dev cmake g++ make fonts-dejavu-core fonts-dejavu-extra
+PACKAGES = qt6-base-dev qt6-translations-l10n libpng-dev libgtest-dev libgmock-dev libbenchmark-dev libacl1-dev cmake g++ make fonts-dejavu-core fonts-dejavu-extra
 
 # The sanitizer build (the core, the command line, the window and their tests), the fuzz build and their
 # tools. The tests' leak check unwinds each allocation fully, so that its one suppression can name the
@@ -12,7 +12,7 @@ FUZZ_BUILD   ?= build-fuzz
 TSAN_BUILD   ?= build-tsan
 FUZZ_SECONDS ?= 60
 FUZZ_FORKS   ?= 1
-FUZZ_PACKAGES = clang libclang-rt-14-dev cmake make
+FUZZ_PACKAGES = clang libclang-rt-14-dev libacl1-dev cmake make
 SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 CHECK_LEAK_ENV = LSAN_OPTIONS=suppressions=$(CURDIR)/tests/gui/lsan.supp:fast_unwind_on_malloc=0:print_suppressions=0
 PREFIX  ?= /usr/local

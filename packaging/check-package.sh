@@ -23,7 +23,7 @@ description=$(field Description)
 [ "$(echo "$description" | wc -l)" -ge 3 ] || fail "no long description: $description"
 # The libraries the binaries link (worked out from them), and what they load besides.
 depends=$(field Depends)
-for needed in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libpng16-16 qt6-translations-l10n \
+for needed in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libpng16-16 libacl1 qt6-translations-l10n \
     fonts-dejavu-core fonts-dejavu-extra; do
     echo "$depends" | tr ',' '\n' | grep "^ *$needed\( \|$\)" > /dev/null || fail "Depends lacks $needed: $depends"
 done
@@ -60,11 +60,12 @@ appstreamcli validate --no-net --strict "$unpacked"/usr/share/metainfo/*.metainf
 for program in trovanka trovanka-cesta; do
     file -b "$unpacked/usr/bin/$program" | grep ', stripped' > /dev/null || fail "$program is not stripped"
 done
-# The command line needs no Qt: it loads only the C and C++ runtime, libpng and zlib.
+# The command line needs no Qt: it loads only the C and C++ runtime, libpng and zlib for its pictures, and
+# libacl, with which the careful writer keeps a replaced file's access list.
 needed=$(objdump -p "$unpacked/usr/bin/trovanka-cesta" | awk '$1 == "NEEDED" {print $2}' | sort | tr '\n' ' ')
 for library in $needed; do
     case $library in
-        libc.so.* | libm.so.* | libgcc_s.so.* | libstdc++.so.* | libpthread.so.* | libpng16.so.* | libz.so.*) ;;
+        libc.so.* | libm.so.* | libgcc_s.so.* | libstdc++.so.* | libpthread.so.* | libpng16.so.* | libz.so.* | libacl.so.*) ;;
         *) fail "trovanka-cesta needs $library" ;;
     esac
 done

@@ -1,10 +1,12 @@
 // Trovanka: the window program. Start-up, the event loop, and the shutdown in their order.
 #include "HlavniOkno.h"
+#include "files/ProcessSetUp.h"
 #include "platform/TApplication.h"
 #include "runtime/FreedMemory.h"
 
 int main(int argc, char** argv) {
     using namespace trovanka;
+    prepareProcessForWriting();
     // A map is searched again and again in one session.
     keepFreedMemory();
     TApplication application(argc, argv);

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 
 #include "files/CarefulWriter.h"
 
@@ -34,11 +33,6 @@ void reserveStandardStreams() {
         const int opened = ::open("/dev/null", O_RDONLY);
         if (opened >= 0 && opened != fd) ::close(opened);
     }
-}
-
-void ignoreWriteSignals() {
-    std::signal(SIGPIPE, SIG_IGN);
-    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 int writeStandardOutput(std::string_view text) {

@@ -12,10 +12,6 @@ namespace trovanka::cli {
 // a closed output fails with EBADF, which is reported.
 void reserveStandardStreams();
 
-// Ignores SIGPIPE and SIGXFSZ: a write to a pipe nobody reads or past the file size limit then fails with
-// EPIPE or EFBIG and is reported, instead of ending the program without a word.
-void ignoreWriteSignals();
-
 // Writes `text` whole to standard output: 0, or the errno of the failed write.
 int writeStandardOutput(std::string_view text);
 

@@ -11,6 +11,7 @@
 #include "cli/Options.h"
 #include "cli/Output.h"
 #include "files/CarefulWriter.h"
+#include "files/ProcessSetUp.h"
 #include "files/ReadFailure.h"
 #include "map/MapLoader.h"
 #include "picture/PngImage.h"
@@ -78,7 +79,7 @@ bool writePicture(const std::string& pictureFile, const LoadedMap& loaded, const
         return false;
     }
     try {
-        writeFileCarefully(pictureFile, png.bytes);
+        writeFileCarefully(pictureFile, png.bytes, WriteOptions{.what = "Obrázek"});
     } catch (const EInOutError& e) {
         tell(fileMessage(pictureFile, writeReason(e)));
         return false;
@@ -207,7 +208,7 @@ int run(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     reserveStandardStreams();
-    ignoreWriteSignals();
+    prepareProcessForWriting();
     try {
         // The maps are searched one after another.
         keepFreedMemory();

@@ -311,11 +311,10 @@ INSTANTIATE_TEST_SUITE_P(
         // The unprivileged user's own file in a folder of root's it cannot create files in.
         FileCase{"NobodyWritesIntoItsFileInAFolderOfRoot", kNobody, kRoot, 0, 0755, kNobody, kNogroup, 0600,
                  false, Expect::WrittenInPlace, 0},
-        // Where others can write, a second link may have been planted: the name alone is replaced.
+        // Where others can write, a second link may have been planted: the name alone is replaced. (Another
+        // user's file there is refused: tests/files/test_writer_shared_folders.cpp.)
         FileCase{"RootReplacesItsFileWithASecondLinkInASharedFolder", kRoot, kRoot, 0, 01777, kRoot, 0, 0644,
                  true, Expect::Replaced, 0},
-        FileCase{"RootReplacesAFileOfNobodyWithASecondLinkInASharedFolder", kRoot, kRoot, 0, 01777, kNobody,
-                 kNogroup, 0646, true, Expect::Replaced, 0},
         FileCase{"NobodyReplacesItsFileWithASecondLinkInRootsSharedFolder", kNobody, kRoot, 0, 01777, kNobody,
                  kNogroup, 0640, true, Expect::Replaced, 0},
         FileCase{"RootReplacesItsFileWithASecondLinkInAFolderAnyoneWrites", kRoot, kRoot, 0, 0777, kRoot, 0,
