@@ -67,8 +67,8 @@ long fewestMoves(const peer::Map& map) {
                         toRow[std::size_t(y * p.speedsY + vy + p.topY)]);
     };
 
-    const std::size_t states = std::size_t(map.width) * std::size_t(map.height) * std::size_t(p.speedsX) *
-                               std::size_t(p.speedsY);
+    const std::size_t states =
+        std::size_t(map.width) * std::size_t(map.height) * std::size_t(p.speedsX) * std::size_t(p.speedsY);
     // cost + 1 of each state reached so far; 0: not reached.
     const std::unique_ptr<std::uint16_t, decltype(&std::free)> costs(
         static_cast<std::uint16_t*>(std::calloc(states, sizeof(std::uint16_t))), &std::free);

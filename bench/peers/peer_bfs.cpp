@@ -11,8 +11,8 @@ namespace {
 
 long fewestMoves(const peer::Map& map) {
     const peer::Packing p(map);
-    const std::size_t states = std::size_t(map.width) * std::size_t(map.height) * std::size_t(p.speedsX) *
-                               std::size_t(p.speedsY);
+    const std::size_t states =
+        std::size_t(map.width) * std::size_t(map.height) * std::size_t(p.speedsX) * std::size_t(p.speedsY);
     std::vector<std::uint64_t> visited((states + 63) / 64, 0);
     auto visit = [&](std::size_t i) {
         const std::uint64_t bit = std::uint64_t(1) << (i & 63);

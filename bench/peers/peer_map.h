@@ -25,7 +25,9 @@ struct Map {
     std::vector<std::uint8_t> cells;  // row by row, kFree / kWall / kGoal
     int startX = -1;                  // from 0; -1 when the map has no "S"
     int startY = -1;
-    std::uint8_t at(int x, int y) const { return cells[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
+    std::uint8_t at(int x, int y) const {
+        return cells[std::size_t(y) * std::size_t(width) + std::size_t(x)];
+    }
 };
 
 inline constexpr int kMaxSide = 255;
