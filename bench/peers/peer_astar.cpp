@@ -85,7 +85,7 @@ long fewestMoves(const peer::Map& map) {
     };
     const std::uint16_t startBound = bound(map.startX, map.startY, 0, 0);
     if (startBound == kUnreachable) return -1;
-    cost[p.index(map.startX, map.startY, 0, 0, map.width)] = 1;
+    cost[p.index(map.startX, map.startY, 0, 0, map.width, map.height)] = 1;
     push(peer::Packing::pack(map.startX, map.startY, 0, 0, p), startBound);
 
     for (std::size_t estimate = startBound; estimate < buckets.size(); ++estimate) {
@@ -98,7 +98,7 @@ long fewestMoves(const peer::Map& map) {
             const int y = int(s >> 8 & 0xff);
             const int vx = int(s >> 16 & 0xff) - p.topX;
             const int vy = int(s >> 24) - p.topY;
-            const long g = long(cost[p.index(x, y, vx, vy, map.width)]) - 1;
+            const long g = long(cost[p.index(x, y, vx, vy, map.width, map.height)]) - 1;
             // A state reached again more cheaply was queued again: this entry is stale.
             if (std::size_t(g) + bound(x, y, vx, vy) != estimate) continue;
             if (map.at(x, y) == peer::kGoal) return g;
@@ -115,7 +115,7 @@ long fewestMoves(const peer::Map& map) {
                 if (unsigned(nx) >= unsigned(map.width) || unsigned(ny) >= unsigned(map.height)) continue;
                 if (map.at(nx, ny) == peer::kWall) continue;
                 if (nvx < -p.topX || nvx > p.topX || nvy < -p.topY || nvy > p.topY) continue;
-                std::uint16_t& c = cost[p.index(nx, ny, nvx, nvy, map.width)];
+                std::uint16_t& c = cost[p.index(nx, ny, nvx, nvy, map.width, map.height)];
                 if (c != 0 && c <= next) continue;
                 const std::uint16_t h = bound(nx, ny, nvx, nvy);
                 if (h == kUnreachable) continue;

@@ -3,6 +3,8 @@
 // "no start". The benchmark runs it beside trovanka-cesta as the textbook baseline.
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "peer_map.h"
@@ -13,7 +15,14 @@ long fewestMoves(const peer::Map& map) {
     const peer::Packing p(map);
     const std::size_t states =
         std::size_t(map.width) * std::size_t(map.height) * std::size_t(p.speedsX) * std::size_t(p.speedsY);
-    std::vector<std::uint64_t> visited((states + 63) / 64, 0);
+    // Zeroed by the system page by page as the search touches it.
+    const std::unique_ptr<std::uint64_t, decltype(&std::free)> marks(
+        static_cast<std::uint64_t*>(std::calloc((states + 63) / 64, sizeof(std::uint64_t))), &std::free);
+    if (!marks) {
+        std::fprintf(stderr, "peer_bfs: out of memory\n");
+        std::exit(3);
+    }
+    std::uint64_t* visited = marks.get();
     auto visit = [&](std::size_t i) {
         const std::uint64_t bit = std::uint64_t(1) << (i & 63);
         if (visited[i >> 6] & bit) return false;
@@ -23,7 +32,7 @@ long fewestMoves(const peer::Map& map) {
 
     std::vector<std::uint32_t> level{peer::Packing::pack(map.startX, map.startY, 0, 0, p)};
     std::vector<std::uint32_t> next;
-    visit(p.index(map.startX, map.startY, 0, 0, map.width));
+    visit(p.index(map.startX, map.startY, 0, 0, map.width, map.height));
     for (long moves = 1; !level.empty(); ++moves) {
         next.clear();
         for (const std::uint32_t s : level) {
@@ -42,7 +51,7 @@ long fewestMoves(const peer::Map& map) {
                 if (cell == peer::kGoal) return moves;
                 // A speed past the top speed cannot land on the map (see topSpeed); kept out all the same.
                 if (nvx < -p.topX || nvx > p.topX || nvy < -p.topY || nvy > p.topY) continue;
-                if (visit(p.index(nx, ny, nvx, nvy, map.width)))
+                if (visit(p.index(nx, ny, nvx, nvy, map.width, map.height)))
                     next.push_back(peer::Packing::pack(nx, ny, nvx, nvy, p));
             }
         }

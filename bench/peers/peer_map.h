@@ -112,12 +112,11 @@ struct Packing {
         return std::uint32_t(x) | std::uint32_t(y) << 8 | std::uint32_t(vx + p.topX) << 16 |
                std::uint32_t(vy + p.topY) << 24;
     }
-    // Dense index of a state, cell-major, for the visited marks and the costs.
-    std::size_t index(int x, int y, int vx, int vy, int width) const {
-        return ((std::size_t(y) * std::size_t(width) + std::size_t(x)) * std::size_t(speedsY) +
-                std::size_t(vy + topY)) *
-                   std::size_t(speedsX) +
-               std::size_t(vx + topX);
+    // Dense index of a state for the visited marks and the costs: one plane of cells for each velocity, so
+    // that the states a search touches lie on the few pages of the velocities it reaches.
+    std::size_t index(int x, int y, int vx, int vy, int width, int height) const {
+        const std::size_t velocity = std::size_t(vy + topY) * std::size_t(speedsX) + std::size_t(vx + topX);
+        return (velocity * std::size_t(height) + std::size_t(y)) * std::size_t(width) + std::size_t(x);
     }
 };
 
