@@ -10,8 +10,8 @@ writes FOLDER/FAMILY/NAME.txt for every generated map and prints the paths. The 
   wide, a start line and a finish line on either side of a barrier too thick to jump (the route is a lap),
   and random obstacles;
 - medium: tracks of 80 x 80 to 160 x 160 that wind, one of them round a block;
-- serpentine: lanes between walls at least as thick as the lanes are high, so that no car jumps a wall,
-  joined at alternate ends: routes of hundreds to thousands of moves;
+- serpentine: lanes between walls too thick for any car to jump, joined at alternate ends: routes of
+  hundreds to thousands of moves;
 - bench255: the 255 x 255 maps of bench/maps/ and tests/data/, read where they are.
 
 Each map is a map file as the program reads it: one line per row, "S" start, "C" goal, "X" wall, "." and ":"
