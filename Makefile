@@ -25,7 +25,7 @@ PACKAGE_PACKAGES = dpkg-dev file desktop-file-utils appstream man-db groff-base
 VERSION = $$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' $(BUILD)/CMakeCache.txt)
 DEB = $(BUILD)/trovanka_$(VERSION)_$$(dpkg --print-architecture).deb
 
-.PHONY: all deps configure build run test test-unprivileged bench clean check tsan fuzz-deps fuzz install install-check \
+.PHONY: all deps configure build run test test-unprivileged bench bench-peers clean check tsan fuzz-deps fuzz install install-check \
         soak package package-check package-install-check
 
 all: build
@@ -68,6 +68,16 @@ bench: build
 	./$(BUILD)/bench/search/bench_search
 	./$(BUILD)/bench/search/bench_bounds
 	./$(BUILD)/bench/picture/bench_picture
+
+# Whole processes of trovanka-cesta timed by turns beside two peer programs (a plain BFS and an A*) on the
+# map families of bench/families.py, and the targets checked; PEERS_ARGS passes options (--rounds N,
+# --family NAME, --quick).
+PEERS_PACKAGES = python3
+PEERS_ARGS ?=
+bench-peers: configure
+	$(call apt-ensure,$(PEERS_PACKAGES))
+	cmake --build $(BUILD) -j $(JOBS) --target trovanka-cesta peer_bfs peer_astar run_measured
+	python3 bench/peers.py --build $(BUILD) $(PEERS_ARGS)
 
 # The core, the command line, the window and their tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 ASAN_CONFIG = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTROVANKA_SANITIZE=ON -DTROVANKA_GUI=ON -DTROVANKA_BENCH=OFF
