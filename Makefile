@@ -53,11 +53,14 @@ configure: deps $(BUILD)/CMakeCache.txt
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# The window and what it needs, nothing else: the tests and benchmarks are built by `make test` and `make build`.
+run: configure
+	cmake --build $(BUILD) -j $(JOBS) --target trovanka
 	./$(BUILD)/src/trovanka
 
+# Everything, then every test: a passing run prints a few lines, a failing test its whole output.
 test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	tests/run-tests.sh $(BUILD) $(JOBS)
 
 # Under root, the permission tests again as an unprivileged user (they skip themselves under root).
 test-unprivileged: build

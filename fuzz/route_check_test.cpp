@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "testing/RouteCheck.h"
 #include "testing/PlainSearch.h"
+#include "testing/RouteCheck.h"
 
 using trovanka::Cell;
 using trovanka::Pole;
@@ -72,6 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 struct MovesCase {
+    const char* name;
     std::vector<std::string> rows;
     std::optional<int> moves;
 };
@@ -83,13 +84,17 @@ TEST_P(ShortestMoves, CountsTheFewestMoves) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, ShortestMoves,
-                         testing::Values(MovesCase{{"SC"}, 1},
+                         testing::Values(MovesCase{"NextCell", {"SC"}, 1},
                                          // One row: the car must brake to 0 on the middle cell.
-                                         MovesCase{{"S.C"}, 3}, MovesCase{{"S..C"}, 2},
+                                         MovesCase{"BrakeOnTheMiddleCell", {"S.C"}, 3},
+                                         MovesCase{"FasterOnTheSecondMove", {"S..C"}, 2},
                                          // Only the landing counts: the second move jumps the wall.
-                                         MovesCase{{"S.XC"}, 2}, MovesCase{{"SXC"}, std::nullopt},
-                                         MovesCase{{"S", "C"}, 1},
-                                         MovesCase{{"S.", "XX", "CC"}, std::nullopt}));
+                                         MovesCase{"JumpOverTheWall", {"S.XC"}, 2},
+                                         MovesCase{"WallNextToTheStart", {"SXC"}, std::nullopt},
+                                         MovesCase{"CellBelow", {"S", "C"}, 1},
+                                         MovesCase{
+                                             "GoalsBehindAWholeWall", {"S.", "XX", "CC"}, std::nullopt}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ShortestMoves, SmallSampleMapTakesSixMoves) {
     std::ifstream in(std::string(TROVANKA_TEST_DATA) + "/mapa-mala.txt");

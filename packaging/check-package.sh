@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks the Debian package: packaging/check-package.sh DEB VERSION [--install].
 # Its fields and dependencies, its exact file list, and its files unpacked: the desktop entry and icons (through
-# check-install.sh), the metainfo (appstreamcli) and the manual pages (check-man.sh). With --install (as root)
+# check-install.sh), the metainfo (appstreamcli), the manual pages (check-man.sh) and the copyright file. With --install (as root)
 # it also installs the package with apt-get, runs both programs and shows a manual page, removes the package
 # and checks that none of its files is left.
 set -euo pipefail
@@ -37,6 +37,7 @@ done
 expected="./usr/bin/trovanka
 ./usr/bin/trovanka-cesta
 ./usr/share/applications/trovanka.desktop
+./usr/share/doc/trovanka/copyright
 ./usr/share/icons/hicolor/128x128/apps/trovanka.png
 ./usr/share/icons/hicolor/256x256/apps/trovanka.png
 ./usr/share/icons/hicolor/32x32/apps/trovanka.png
@@ -56,6 +57,13 @@ dpkg-deb -x "$deb" "$unpacked"
 "$here/check-install.sh" "$unpacked" /usr "$version" > /dev/null
 appstreamcli validate --no-net --strict "$unpacked"/usr/share/metainfo/*.metainfo.xml
 "$here/check-man.sh" "$unpacked"/usr/share/man/man6/*.6.gz
+# The copyright file in Debian's machine-readable format, with the licence of LICENSE word for word.
+copyright=$unpacked/usr/share/doc/trovanka/copyright
+[ "$(head -1 "$copyright")" = "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ] ||
+    fail "the copyright file is not in the machine-readable format: $(head -1 "$copyright")"
+grep -qx 'Files: \*' "$copyright" && grep -qx 'License: Expat' "$copyright" || fail "the copyright file names no licence for all files"
+[ "$(sed -n '/^License: Expat$/,$p' "$copyright" | tail -n +2 | sed 's/^ //; s/^\.$//')" = \
+  "$(sed -n '/^Permission /,$p' "$here/../LICENSE")" ] || fail "the copyright file's licence is not LICENSE's"
 # The binaries are stripped.
 for program in trovanka trovanka-cesta; do
     file -b "$unpacked/usr/bin/$program" | grep ', stripped' > /dev/null || fail "$program is not stripped"

@@ -18,6 +18,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/RuntimeFolder.h"
+
 namespace trovanka {
 
 // The title of a program file: its name without the folder, cut before the first ".", every character
@@ -28,7 +30,8 @@ QString applicationTitle(const QString& programPath);
 // character's code is above that of ".".
 QString withFullStop(const QString& message);
 
-class TApplication : public QApplication {
+// RuntimeFolder comes first among the bases, so that XDG_RUNTIME_DIR names a folder before Qt starts.
+class TApplication : private RuntimeFolder, public QApplication {
   public:
     // The one application object; Application points to it while it lives. Qt reads and writes no
     // settings of the user through it.

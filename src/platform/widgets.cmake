@@ -4,6 +4,7 @@ find_package(Qt6 REQUIRED COMPONENTS Widgets Test)
 
 qt_add_library(trovanka_platform_qt STATIC
   TApplication.cpp
+  RuntimeFolder.cpp
   MessageBoxes.cpp
   Glyphs.cpp
   TForm.cpp

@@ -15,6 +15,7 @@ namespace trovanka::testing {
 namespace {
 
 struct RouteNameCase {
+    const char* name;
     const char* map;
     const char* route;
 };
@@ -29,19 +30,21 @@ TEST_P(RouteFileName, DropsTheLastFourCharactersAndAddsTheSuffix) {
     EXPECT_EQ(routeFileName(QString::fromUtf8(GetParam().map)), QString::fromUtf8(GetParam().route));
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, RouteFileName,
-                         ::testing::Values(RouteNameCase{"/data/mapa1.txt", "/data/mapa1_trasa.txt"},
-                                           RouteNameCase{"/data/mapa1.TXT", "/data/mapa1_trasa.txt"},
-                                           RouteNameCase{"/data/mapa1.text", "/data/mapa1._trasa.txt"},
-                                           RouteNameCase{"/data/mapa1.md", "/data/mapa_trasa.txt"},
-                                           RouteNameCase{"/data/mapa1", "/data/m_trasa.txt"},
-                                           RouteNameCase{"/d/xy", "/_trasa.txt"},
-                                           RouteNameCase{"abcd", "_trasa.txt"},
-                                           RouteNameCase{"abc", "abc_trasa.txt"},
-                                           RouteNameCase{"", "_trasa.txt"},
-                                           RouteNameCase{"/mapy/čáry.txt", "/mapy/čáry_trasa.txt"},
-                                           // A character beyond the BMP is one character, not two.
-                                           RouteNameCase{"/m/a\xF0\x9F\x9A\x97.md", "/m/a_trasa.txt"}));
+INSTANTIATE_TEST_SUITE_P(
+    Names, RouteFileName,
+    ::testing::Values(RouteNameCase{"TxtExtension", "/data/mapa1.txt", "/data/mapa1_trasa.txt"},
+                      RouteNameCase{"UpperCaseExtension", "/data/mapa1.TXT", "/data/mapa1_trasa.txt"},
+                      RouteNameCase{"LongerExtension", "/data/mapa1.text", "/data/mapa1._trasa.txt"},
+                      RouteNameCase{"ShorterExtension", "/data/mapa1.md", "/data/mapa_trasa.txt"},
+                      RouteNameCase{"NoExtension", "/data/mapa1", "/data/m_trasa.txt"},
+                      RouteNameCase{"NameShorterThanFour", "/d/xy", "/_trasa.txt"},
+                      RouteNameCase{"FourCharacters", "abcd", "_trasa.txt"},
+                      RouteNameCase{"ThreeCharacters", "abc", "abc_trasa.txt"},
+                      RouteNameCase{"EmptyName", "", "_trasa.txt"},
+                      RouteNameCase{"CzechLetters", "/mapy/čáry.txt", "/mapy/čáry_trasa.txt"},
+                      // A character beyond the BMP is one character, not two.
+                      RouteNameCase{"CharacterBeyondTheBmp", "/m/a\xF0\x9F\x9A\x97.md", "/m/a_trasa.txt"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The types the open dialog lists, as shown.
 QStringList fileTypes(QFileDialog* dialog) {

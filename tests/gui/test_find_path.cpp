@@ -280,7 +280,13 @@ TEST_P(FindPathWithout, ShowsWhyAndDrawsAndWritesNothing) {
 INSTANTIATE_TEST_SUITE_P(Maps, FindPathWithout,
                          ::testing::Values(NoRouteCase{"mapa-bez-cesty.txt", nullptr, kNoRouteMessage},
                                            NoRouteCase{"mapa-bez-startu.txt", "X.....\r\n..C...\r\n",
-                                                       kNoStartMessage}));
+                                                       kNoStartMessage}),
+                         [](const auto& info) {
+                             // "mapa-bez-cesty.txt" gives "mapa_bez_cesty".
+                             QString name =
+                                 QString::fromUtf8(info.param.name).section(QLatin1Char('.'), 0, 0);
+                             return name.replace(QLatin1Char('-'), QLatin1Char('_')).toStdString();
+                         });
 
 }  // namespace
 }  // namespace trovanka::testing

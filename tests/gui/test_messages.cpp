@@ -14,6 +14,7 @@ namespace trovanka::testing {
 namespace {
 
 struct TitleCase {
+    const char* name;
     const char* programPath;
     const char* title;
 };
@@ -30,13 +31,17 @@ TEST_P(ApplicationTitle, IsTheFileNameCutAtItsFirstDotWithTheRestInLowerCase) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, ApplicationTitle,
-                         ::testing::Values(TitleCase{"/usr/bin/trovanka", "trovanka"},
-                                           TitleCase{"/opt/TROVANKA.EXE", "Trovanka"},
-                                           TitleCase{"/a.b/Moje.Mapy.bin", "Moje"},
-                                           TitleCase{"ČERNÁ", "Černá"}, TitleCase{"/x/.skryty", ""},
-                                           TitleCase{"test_GUI", "test_gui"}));
+                         ::testing::Values(TitleCase{"PlainName", "/usr/bin/trovanka", "trovanka"},
+                                           TitleCase{"UpperCaseWithExtension", "/opt/TROVANKA.EXE",
+                                                     "Trovanka"},
+                                           TitleCase{"DotsInFolderAndName", "/a.b/Moje.Mapy.bin", "Moje"},
+                                           TitleCase{"CzechCapitalsWithoutFolder", "ČERNÁ", "Černá"},
+                                           TitleCase{"HiddenFile", "/x/.skryty", ""},
+                                           TitleCase{"UnderscoreAndCapitals", "test_GUI", "test_gui"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct FullStopCase {
+    const char* name;
     const char* message;
     const char* shown;
 };
@@ -89,12 +94,17 @@ TEST_P(ErrorBox, ShowsTheMessageWithTheFullStopRuleAndTheWindowGoesOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Messages, ErrorBox,
-                         ::testing::Values(FullStopCase{"abc", "abc."}, FullStopCase{"abc!", "abc!"},
-                                           FullStopCase{"", ""}, FullStopCase{"x)", "x)"},
-                                           FullStopCase{"č", "č."}, FullStopCase{"konec.", "konec."},
-                                           FullStopCase{"I/O error 5", "I/O error 5."},
-                                           FullStopCase{"a/", "a/."}, FullStopCase{"a-", "a-"},
-                                           FullStopCase{"mezera ", "mezera "}));
+                         ::testing::Values(FullStopCase{"EndsInALetter", "abc", "abc."},
+                                           FullStopCase{"EndsInExclamationMark", "abc!", "abc!"},
+                                           FullStopCase{"Empty", "", ""},
+                                           FullStopCase{"EndsInParenthesis", "x)", "x)"},
+                                           FullStopCase{"EndsInCzechLetter", "č", "č."},
+                                           FullStopCase{"EndsInFullStop", "konec.", "konec."},
+                                           FullStopCase{"EndsInDigit", "I/O error 5", "I/O error 5."},
+                                           FullStopCase{"EndsInSlash", "a/", "a/."},
+                                           FullStopCase{"EndsInHyphen", "a-", "a-"},
+                                           FullStopCase{"EndsInSpace", "mezera ", "mezera "}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 using ErrorOutsideAHandler = WindowTest;
 
@@ -132,6 +142,11 @@ void PrintTo(Closing how, std::ostream* out) {
     *out << names[int(how)];
 }
 
+std::string closingName(const ::testing::TestParamInfo<Closing>& info) {
+    const char* names[] = {"OkButton", "Enter", "Escape", "CloseBox"};
+    return names[int(info.param)];
+}
+
 class MessageBoxClosing : public WindowTest, public ::testing::WithParamInterface<Closing> {};
 
 TEST_P(MessageBoxClosing, ReturnsOnceTheUserHasClosedIt) {
@@ -165,7 +180,8 @@ TEST_P(MessageBoxClosing, ReturnsOnceTheUserHasClosedIt) {
 
 INSTANTIATE_TEST_SUITE_P(Ways, MessageBoxClosing,
                          ::testing::Values(Closing::OkButton, Closing::Enter, Closing::Escape,
-                                           Closing::CloseBox));
+                                           Closing::CloseBox),
+                         closingName);
 
 TEST_F(MessageBox, WrapsLongTextToHalfTheScreenAndStandsInItsMiddle) {
     QString text;

@@ -27,6 +27,7 @@ using test::modeOf;
 using test::writeFile;
 
 struct TextCase {
+    const char* name;
     std::vector<Cell> route;
     std::string text;
 };
@@ -38,9 +39,11 @@ TEST_P(RouteFileText, IsOneLineColumnRowPerPosition) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, RouteFileText,
-                         testing::Values(TextCase{{}, ""}, TextCase{{{1, 1}}, "1 1\n"},
-                                         TextCase{{{12, 255}, {255, 1}}, "12 255\n255 1\n"},
-                                         TextCase{kRoute, kRouteText}));
+                         testing::Values(TextCase{"NoPosition", {}, ""},
+                                         TextCase{"OnePosition", {{1, 1}}, "1 1\n"},
+                                         TextCase{"LargestNumbers", {{12, 255}, {255, 1}}, "12 255\n255 1\n"},
+                                         TextCase{"FourPositions", kRoute, kRouteText}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A fresh folder per test, with the names in it and a check of a failed write.
 class RouteFileWrite : public test::RouteFileFolder {

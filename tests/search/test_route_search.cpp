@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "support/TestMap.h"
 #include "search/Axis.h"
+#include "support/TestMap.h"
 #include "testing/PlainSearch.h"
 
 namespace trovanka {
@@ -20,6 +20,7 @@ using test::gridFromRows;
 using test::isLegalRoute;
 
 struct SuccessorCase {
+    const char* name;
     State state;
     std::array<State, 8> successors;
 };
@@ -34,7 +35,8 @@ INSTANTIATE_TEST_SUITE_P(
     Examples, Successors,
     testing::Values(
         // From rest at (x, y) = (10, 20): the first move always leaves the start cell.
-        SuccessorCase{{10, 20, 0, 0},
+        SuccessorCase{"FromRest",
+                      {10, 20, 0, 0},
                       {{{11, 20, 1, 0},
                         {11, 21, 1, 1},
                         {10, 21, 0, 1},
@@ -44,7 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
                         {10, 19, 0, -1},
                         {11, 19, 1, -1}}}},
         // Moving right at speed 2: the move to (8, 5) passes (6, 5) and (7, 5) without landing there.
-        SuccessorCase{{5, 5, 2, 0},
+        SuccessorCase{"RightAtSpeedTwo",
+                      {5, 5, 2, 0},
                       {{{8, 5, 3, 0},
                         {8, 6, 3, 1},
                         {7, 6, 2, 1},
@@ -52,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
                         {6, 5, 1, 0},
                         {6, 4, 1, -1},
                         {7, 4, 2, -1},
-                        {8, 4, 3, -1}}}}));
+                        {8, 4, 3, -1}}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct StartCase {
     const char* name;
