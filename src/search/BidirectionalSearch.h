@@ -16,12 +16,11 @@
 #include <vector>
 
 #include "map/Pole.h"
-#include "search/Axis.h"
 #include "runtime/BothAtOnce.h"
+#include "runtime/WorkerPool.h"
+#include "search/Axis.h"
 #include "search/BoundMasks.h"
 #include "search/CellBits.h"
-#include "search/LineRecord.h"
-#include "search/LineStore.h"
 #include "search/Moves.h"
 #include "search/Projections.h"
 #include "search/RouteRebuild.h"
@@ -29,7 +28,12 @@
 #include "search/RowSet.h"
 #include "search/SplitBound.h"
 #include "search/WallBound.h"
-#include "runtime/WorkerPool.h"
+#include "search/lines/Level.h"
+#include "search/lines/Line.h"
+#include "search/lines/LineStore.h"
+#include "search/lines/Meeting.h"
+#include "search/lines/QueuedLines.h"
+#include "search/lines/Trail.h"
 
 namespace trovanka::detail {
 

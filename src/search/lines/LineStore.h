@@ -8,10 +8,11 @@
 #include <cstring>
 #include <vector>
 
-#include "search/Axis.h"
 #include "runtime/FreedMemory.h"
-#include "search/LineRecord.h"
 #include "runtime/ZeroedMemory.h"
+#include "search/Axis.h"
+#include "search/lines/Level.h"
+#include "search/lines/Line.h"
 
 namespace trovanka::detail {
 
