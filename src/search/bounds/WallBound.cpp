@@ -1,4 +1,4 @@
-#include "search/WallBound.h"
+#include "search/bounds/WallBound.h"
 
 #include <algorithm>
 #include <array>

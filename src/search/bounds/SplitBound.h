@@ -18,7 +18,7 @@
 
 #include "map/Pole.h"
 #include "search/CellBits.h"
-#include "search/WallBound.h"
+#include "search/bounds/WallBound.h"
 
 namespace trovanka {
 

@@ -1,11 +1,11 @@
-#include "search/SplitBound.h"
+#include "search/bounds/SplitBound.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "search/Axis.h"
 #include "runtime/BothAtOnce.h"
-#include "search/WallBound.h"
+#include "search/Axis.h"
+#include "search/bounds/WallBound.h"
 
 namespace trovanka {
 
