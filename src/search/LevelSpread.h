@@ -273,7 +273,7 @@ class LevelSpread {
         });
         for (unsigned t = 0; t < count; ++t) shareMarks_[t + 1] += shareMarks_[t];
         // Each place is written below: the lines of the level before need no copying, nor the new ones
-        // clearing (the copies of a growing level took 0.7 ms of the rooms' search).
+        // clearing (see UnclearedAllocator).
         collecting_.lines.clear();
         collecting_.lines.resize(shareMarks_[count]);
         collecting_.columns.resize(shareMarks_[count]);

@@ -61,8 +61,7 @@ class Trail {
     // for among them. `entries` is left empty, its memory one the trail no longer uses, with room for half as
     // many again as it held. Nothing is copied. The room is made here because the thread that fills it next
     // fills about as many: grown entry by entry there, it would take the heap's lock again and again while
-    // the other threads of the level want it too (without the room, the rooms' round without a limit took
-    // 9 % longer).
+    // the other threads of the level want it too.
     void take(std::vector<Entry>& entries, std::size_t firstLine = 0,
               std::size_t endLine = std::numeric_limits<std::size_t>::max()) {
         const std::size_t held = entries.size();
