@@ -135,7 +135,7 @@ class RoundSearch {
             dropped.note(rows);
             return {};
         }
-        bounds_.forward.keep(rows, {nx, col, vy2, std::uint32_t(vy2 + grid_.vmax)}, dropped);
+        if (!bounds_.forward.keep(rows, {nx, col, vy2, std::uint32_t(vy2 + grid_.vmax)}, dropped)) return {};
         return rows;
     }
 
@@ -235,7 +235,7 @@ class RoundSearch {
             dropped.note(rows);
             return {};
         }
-        bounds_.backward.keep(rows, {px, col, vyPrev, rPrev}, dropped);
+        if (!bounds_.backward.keep(rows, {px, col, vyPrev, rPrev}, dropped)) return {};
         return rows;
     }
 
@@ -323,8 +323,9 @@ class RoundSearch {
             for (std::int32_t ix = from; ix < from + grid_.axisX.countAt(x); ++ix) {
                 for (std::uint32_t r = 0; r < grid_.velocities; ++r) {
                     RowSet<W> rows = goalRows & grid_.possible[r];
-                    bounds_.backward.keep(rows, {ix, std::size_t(x - 1), grid_.velocityY(r), r}, dropped);
-                    if (isEmpty(rows)) continue;
+                    if (isEmpty(rows) || !bounds_.backward.keep(
+                                             rows, {ix, std::size_t(x - 1), grid_.velocityY(r), r}, dropped))
+                        continue;
                     level.lines.push_back({std::uint32_t(ix), r, rows});
                     level.states += countBits(rows);
                 }

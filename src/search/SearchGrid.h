@@ -28,6 +28,7 @@ struct SearchGrid {
           cells(cells),
           axisX(axisX),
           axisY(axisY),
+          columnSpeed(largestSpeed(axisX)),
           vmax(largestSpeed(axisY)),
           velocities(std::uint32_t(2 * vmax + 1)),
           open(std::size_t(pole.sirka())),
@@ -64,6 +65,7 @@ struct SearchGrid {
     const CellBits& cells;
     const Axis& axisX;
     const Axis& axisY;
+    int columnSpeed;                  // the largest column speed
     int vmax;                         // the largest row speed
     std::uint32_t velocities;         // row velocities -vmax .. vmax, numbered from 0
     std::vector<RowSet<W>> open;      // per column: the rows not "X"

@@ -35,15 +35,15 @@ class AxisLimit {
     }
 
     // A row is kept where the bound of its column pair and that of its row pair keep within the limit.
-    [[gnu::always_inline]] void keep(RowSet<W>& rows, const Landing& at, DroppedTally& dropped) const {
+    [[gnu::always_inline]] bool keep(RowSet<W>& rows, const Landing& at, DroppedTally& dropped) const {
         const std::uint32_t boundX = byPair_[std::size_t(at.pair)];
         if (boundX > threshold_) {
             if (boundX < kUnreachable) dropped.note(rows & rows_.finite(at.velocity));
-            rows = {};
-            return;
+            return false;
         }
         dropped.note(without(rows, rows_.withinLimit(at.velocity)) & rows_.finite(at.velocity));
         rows = rows & rows_.withinLimit(at.velocity);
+        return !isEmpty(rows);
     }
 
     // The bound of column pair `pair`, and of row pair `pair`.

@@ -56,14 +56,17 @@ struct DroppedTally {
 // A lower bound as the moves use it (AxisLimit, WallLimit, SplitLimit):
 //   bool inUse() const                  whether it is made (and not set aside)
 //   void setLimit(LevelLimit)           the limit of the level about to be expanded
-//   void keep(RowSet<W>& rows, const Landing&, DroppedTally&) const
+//   bool keep(RowSet<W>& rows, const Landing&, DroppedTally&) const
 //                                       drops from `rows`, landed at the landing, those over the limit,
-//                                       counting those that a larger limit would keep
+//                                       counting those that a larger limit would keep; false when none
+//                                       is left (`rows` then need not be written: a landing that keeps no
+//                                       row is the common case, and zeroing rows only to test them again
+//                                       would stall every such move on memory)
 template <class B, std::size_t W>
 concept LandingBound = requires(B& b, const B& c, RowSet<W>& rows, const Landing& at, DroppedTally& dropped) {
     { c.inUse() } -> std::same_as<bool>;
     b.setLimit(LevelLimit{});
-    c.keep(rows, at, dropped);
+    { c.keep(rows, at, dropped) } -> std::same_as<bool>;
 };
 
 // The bounds a side's moves pass through, in order: each drops what it can, and a landing left with no row
@@ -88,22 +91,21 @@ class BoundChain {
         std::apply([&](auto&... b) { (b.setLimit(at), ...); }, bounds_);
     }
 
-    // Drops from `rows` (not empty) what a bound in use puts over the limit.
-    [[gnu::always_inline]] void keep(RowSet<W>& rows, const Landing& at, DroppedTally& dropped) const {
-        keepFrom<0>(rows, at, dropped);
+    // Drops from `rows` (not empty) what a bound in use puts over the limit; false when no row is left.
+    [[gnu::always_inline]] bool keep(RowSet<W>& rows, const Landing& at, DroppedTally& dropped) const {
+        return keepFrom<0>(rows, at, dropped);
     }
 
   private:
     // keep() from bound I on, each step inlined into the move that lands.
     template <std::size_t I>
-    [[gnu::always_inline]] void keepFrom(RowSet<W>& rows, const Landing& at, DroppedTally& dropped) const {
+    [[gnu::always_inline]] bool keepFrom(RowSet<W>& rows, const Landing& at, DroppedTally& dropped) const {
         if constexpr (I < sizeof...(Bounds)) {
             const auto& bound = std::get<I>(bounds_);
-            if (bound.inUse()) {
-                bound.keep(rows, at, dropped);
-                if (isEmpty(rows)) return;
-            }
-            keepFrom<I + 1>(rows, at, dropped);
+            if (bound.inUse() && !bound.keep(rows, at, dropped)) return false;
+            return keepFrom<I + 1>(rows, at, dropped);
+        } else {
+            return true;
         }
     }
 

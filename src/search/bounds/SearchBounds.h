@@ -33,12 +33,12 @@ struct SearchBounds {
     // The bounds of `grid` with its `projections`; those along the axes made, the others not yet.
     SearchBounds(const SearchGrid<W>& grid, const Projections& projections)
         : forward(towardsGoals(grid, projections),
-                  WallLimit<W>(grid.cells, grid.axisX, grid.start, grid.vmax),
-                  SplitLimit<W>(grid.cells, grid.axisX, grid.start, grid.vmax)),
+                  WallLimit<W>(grid.cells, grid.axisX, grid.start, grid.columnSpeed, grid.vmax),
+                  SplitLimit<W>(grid.cells, grid.axisX, grid.start, grid.columnSpeed, grid.vmax)),
           backward(towardsStart(grid, projections)) {
         // The diagonals x + y and x - y: a move changes each by at most the two top speeds together.
         const Cell s = grid.start;
-        const int diagonalSpeed = columnSpeed(grid) + grid.vmax;
+        const int diagonalSpeed = grid.columnSpeed + grid.vmax;
         const AxisLimit<W>& axes = forward.template get<AxisLimit<W>>();
         start = std::max(
             {axes.ofColumnPair(grid.startX), axes.ofRowPair(grid.axisY.index(s.y, 0)),
@@ -58,7 +58,6 @@ struct SearchBounds {
     std::uint32_t start = 0;
 
   private:
-    static int columnSpeed(const SearchGrid<W>& grid) { return largestSpeed(grid.axisX); }
     // Along the columns to a goal column, along the rows to a goal row.
     static AxisLimit<W> towardsGoals(const SearchGrid<W>& grid, const Projections& p) {
         return AxisLimit<W>(grid.axisX.movesTo(p.goalColumns, p.openColumns),

@@ -27,23 +27,20 @@ class SplitLimit {
   public:
     // The bound on the map of `cells` from `start`, as for WallLimit; not made yet. `cells` and `axisX`
     // must outlive it.
-    SplitLimit(const CellBits& cells, const Axis& axisX, Cell start, int rowSpeed)
-        : cells_(cells),
-          axisX_(axisX),
-          start_(start),
-          columnSpeed_(largestSpeed(axisX)),
-          rowSpeed_(rowSpeed) {}
+    SplitLimit(const CellBits& cells, const Axis& axisX, Cell start, int columnSpeed, int rowSpeed)
+        : cells_(cells), axisX_(axisX), start_(start), columnSpeed_(columnSpeed), rowSpeed_(rowSpeed) {}
 
     bool inUse() const { return bound_.has_value(); }
     void setLimit(LevelLimit at) { threshold_ = at.threshold; }
 
     // A row is kept where the sum keeps within the limit; dropped with a finite sum, a larger limit would
     // keep it.
-    [[gnu::always_inline]] void keep(RowSet<W>& rows, const Landing& at, DroppedTally& dropped) const {
+    [[gnu::always_inline]] bool keep(RowSet<W>& rows, const Landing& at, DroppedTally& dropped) const {
         RowSet<W> finite;
         bound_->filter(rows.data(), axisX_.velocity(at.pair), at.vy, at.column, threshold_, rows.data(),
                        finite.data());
         dropped.note(without(finite, rows));
+        return !isEmpty(rows);
     }
 
     // The split of `pole`'s cells, the weaker axis at the start the one whose legs are asked for (the

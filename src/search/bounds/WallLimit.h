@@ -28,14 +28,10 @@ namespace trovanka::detail {
 template <std::size_t W>
 class WallLimit {
   public:
-    // The bounds of the map of `cells` from `start`, its column axis `axisX`, top speed `rowSpeed` along the
-    // rows; none made yet. `cells` and `axisX` must outlive it.
-    WallLimit(const CellBits& cells, const Axis& axisX, Cell start, int rowSpeed)
-        : cells_(cells),
-          axisX_(axisX),
-          start_(start),
-          columnSpeed_(largestSpeed(axisX)),
-          rowSpeed_(rowSpeed) {}
+    // The bounds of the map of `cells` from `start`, its column axis `axisX`, top speeds `columnSpeed` along
+    // the columns and `rowSpeed` along the rows; none made yet. `cells` and `axisX` must outlive it.
+    WallLimit(const CellBits& cells, const Axis& axisX, Cell start, int columnSpeed, int rowSpeed)
+        : cells_(cells), axisX_(axisX), start_(start), columnSpeed_(columnSpeed), rowSpeed_(rowSpeed) {}
 
     bool inUse() const { return columns_.has_value(); }
     void setLimit(LevelLimit at) {
@@ -46,7 +42,7 @@ class WallLimit {
 
     // A row is kept where both bounds keep within the limit; dropped with both finite, a larger limit
     // would keep it.
-    [[gnu::always_inline]] void keep(RowSet<W>& rows, const Landing& at, DroppedTally& dropped) const {
+    [[gnu::always_inline]] bool keep(RowSet<W>& rows, const Landing& at, DroppedTally& dropped) const {
         const int vx = axisX_.velocity(at.pair);
         const std::uint64_t* byColumns = columns_->withinLimit(vx, at.column);
         const std::uint64_t* byRows = rows_->withinLimit(at.vy, at.column);
@@ -60,6 +56,7 @@ class WallLimit {
         }
         dropped.note(without(rows, within) & finite);
         for (std::size_t i = 0; i < W; ++i) rows[i] &= within[i];
+        return !isEmpty(rows);
     }
 
     // Makes both bounds, each on a thread of its own, and returns the larger of their starts. The masks up
