@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,11 @@ std::vector<Recorded> recorded() {
     }
     if (block) blocks.push_back(*block);
     return blocks;
+}
+
+// A failing case names its map and search.
+void PrintTo(const Recorded& r, std::ostream* os) {
+    *os << r.map << " by " << test::searchKindName(r.kind);
 }
 
 SearchResult searchOf(const Recorded& r, SearchThreads threads) {
