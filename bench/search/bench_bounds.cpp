@@ -16,8 +16,8 @@
 #include "search/CellBits.h"
 #include "runtime/FreedMemory.h"
 #include "search/RouteSearch.h"
-#include "search/SplitBound.h"
-#include "search/WallBound.h"
+#include "search/bounds/SplitBound.h"
+#include "search/bounds/WallBound.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "map/MapLoader.h"
 #include "search/Axis.h"
 #include "search/RouteSearch.h"
-#include "search/WallBound.h"
+#include "search/bounds/WallBound.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "search/CellBits.h"
+#include "search/BitTranspose.h"
 
 #include <algorithm>
 
@@ -50,33 +51,6 @@ CellBits cellBits(const Pole& pole) {
         }
     }
     return bits;
-}
-
-void transpose64(std::uint64_t bits[64]) {
-    // Swaps the off-diagonal halves of ever smaller blocks: 32 x 32, then 16 x 16 in each, down to single
-    // bits.
-    std::uint64_t mask = 0x00000000FFFFFFFFu;
-    for (int j = 32; j != 0; j >>= 1, mask ^= mask << j) {
-        for (int k = 0; k < 64; k = ((k | j) + 1) & ~j) {
-            const std::uint64_t t = ((bits[k] >> j) ^ bits[k | j]) & mask;
-            bits[k] ^= t << j;
-            bits[k | j] ^= t;
-        }
-    }
-}
-
-void transposeBits(const std::uint64_t* from, std::size_t columns, std::size_t words, std::size_t rows,
-                   std::uint64_t* into, std::size_t intoWords) {
-    std::uint64_t block[64];
-    for (std::size_t bx = 0; bx * 64 < columns; ++bx) {
-        const std::size_t width = std::min<std::size_t>(64, columns - bx * 64);
-        for (std::size_t by = 0; by < words; ++by) {
-            for (std::size_t i = 0; i < 64; ++i) block[i] = i < width ? from[(bx * 64 + i) * words + by] : 0;
-            transpose64(block);
-            const std::size_t height = std::min<std::size_t>(64, rows - by * 64);
-            for (std::size_t j = 0; j < height; ++j) into[(by * 64 + j) * intoWords + bx] = block[j];
-        }
-    }
 }
 
 CellBits transposed(const CellBits& cells) {

@@ -31,15 +31,6 @@ ColumnWord columnWord(const std::uint8_t* cells, std::size_t count);
 // The cells of `pole`, read column by column as they lie in memory.
 CellBits cellBits(const Pole& pole);
 
-// Bit j of word i becomes bit i of word j, for i and j from 0 to 63.
-void transpose64(std::uint64_t bits[64]);
-
-// The bits of `columns` columns of `rows` rows (per column `words` words, from `from`, no bit set past the
-// last row) as `rows` columns of `columns` rows (per column `intoWords` words, into `into`): the bit of
-// column x, row y becomes that of column y, row x.
-void transposeBits(const std::uint64_t* from, std::size_t columns, std::size_t words, std::size_t rows,
-                   std::uint64_t* into, std::size_t intoWords);
-
 // `cells` with their columns and rows swapped.
 CellBits transposed(const CellBits& cells);
 

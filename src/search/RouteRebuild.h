@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "search/Axis.h"
-#include "search/LineRecord.h"
 #include "search/Moves.h"
 #include "search/RouteSearch.h"
 #include "search/RowSet.h"
+#include "search/lines/Level.h"
+#include "search/lines/Meeting.h"
+#include "search/lines/Trail.h"
 
 namespace trovanka::detail {
 

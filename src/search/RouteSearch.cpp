@@ -9,36 +9,31 @@
 #include <utility>
 
 #include "search/Axis.h"
-#include "search/BidirectionalSearch.h"
 #include "search/CellBits.h"
 #include "search/Moves.h"
+#include "search/Schedule.h"
+#include "search/Tuning.h"
 
 namespace trovanka {
 
 namespace {
 
-// A level's lines are shared out by the columns their moves land in, and a level of a 255 x 255 map spans
-// some 100 to 200 of them: more threads than this would get a few columns each.
-constexpr unsigned kMostThreads = 16;
-// A level of fewer lines takes well under a millisecond on one thread; handing it out and gathering it
-// again would cost a good part of that.
-constexpr std::size_t kDefaultFromLines = 2048;
-
 template <std::size_t W>
-SearchResult searchWithWords(const Pole& pole, Cell start, bool everyBound, SearchThreads threads) {
+SearchResult searchWithWords(const Pole& pole, Cell start, const detail::SearchTuning& tuning,
+                             SearchThreads threads) {
     const std::shared_ptr<const Axis> columns = axisOfLength(pole.sirka());
     const std::shared_ptr<const Axis> rows = axisOfLength(pole.vyska());
     const Axis& axisX = *columns;
     const Axis& axisY = *rows;
     // The cells are read into bits once, for the projections, the search and its bounds.
     const CellBits cells = cellBits(pole);
-    return detail::BidirectionalSearch<W>(pole, cells, start, axisX, axisY, detail::Projections(cells),
-                                          everyBound, threads)
+    return detail::SearchSchedule<W>(pole, cells, start, axisX, axisY, detail::Projections(cells), tuning,
+                                     threads)
         .hledej();
 }
 
-// The search of hledej(), with every bound from the first round when `everyBound`.
-SearchResult search(const Pole& pole, Cell start, bool everyBound, SearchThreads threads) {
+// The search of hledej(), its rounds steered by `tuning`.
+SearchResult search(const Pole& pole, Cell start, const detail::SearchTuning& tuning, SearchThreads threads) {
     if (!pole.contains(start.x, start.y) || pole(start.x, start.y) == kOffPath) return {};
     if (pole(start.x, start.y) == kGoal) return {{start}, 1, {}};
     // The bounds that see the walls hold a row or a column of cells in four words at most.
@@ -46,13 +41,13 @@ SearchResult search(const Pole& pole, Cell start, bool everyBound, SearchThreads
     // A column's rows as bits: one word for every 64 rows.
     switch ((pole.vyska() + 63) / 64) {
         case 1:
-            return searchWithWords<1>(pole, start, everyBound, threads);
+            return searchWithWords<1>(pole, start, tuning, threads);
         case 2:
-            return searchWithWords<2>(pole, start, everyBound, threads);
+            return searchWithWords<2>(pole, start, tuning, threads);
         case 3:
-            return searchWithWords<3>(pole, start, everyBound, threads);
+            return searchWithWords<3>(pole, start, tuning, threads);
         case 4:
-            return searchWithWords<4>(pole, start, everyBound, threads);
+            return searchWithWords<4>(pole, start, tuning, threads);
         default:
             throw std::length_error("map too high to search");
     }
@@ -87,7 +82,7 @@ std::optional<Cell> findStart(const Pole& pole) {
 SearchThreads defaultThreads() {
     // Asked once: the system reads it from a file each time.
     static const unsigned cores = std::thread::hardware_concurrency();
-    SearchThreads threads{std::clamp(cores, 1u, kMostThreads), kDefaultFromLines, true};
+    SearchThreads threads{std::clamp(cores, 1u, detail::kMostThreads), detail::kDefaultFromLines, true};
     // "COUNT" or "COUNT,LINES", for measuring; anything else leaves the defaults.
     const char* setting = std::getenv("TROVANKA_SEARCH_THREADS");
     if (!setting) return threads;
@@ -105,11 +100,11 @@ SearchThreads defaultThreads() {
 }
 
 SearchResult hledej(const Pole& pole, Cell start, SearchThreads threads) {
-    return search(pole, start, false, threads);
+    return search(pole, start, detail::SearchTuning::standard(), threads);
 }
 
 SearchResult hledejWithEveryBound(const Pole& pole, Cell start, SearchThreads threads) {
-    return search(pole, start, true, threads);
+    return search(pole, start, detail::SearchTuning::everyBound(), threads);
 }
 
 }  // namespace trovanka

@@ -73,13 +73,13 @@ struct SearchThreads {
     unsigned count = 1;
     std::size_t fromLines = 0;
     // Each level waits for its slowest part, and a part whose thread shares a processor with other work
-    // waits for its turn there: with the processors busy, 15 threads took the rooms map 1.2 s, one 0.13 s.
+    // waits for its turn there, so on busy processors more threads make a search slower, not faster.
     bool onlyIdle = false;
 };
 
-// What hledej() uses: a thread per core, 16 at most and only on idle processors, for levels of 2048 lines or
-// more; the environment variable TROVANKA_SEARCH_THREADS, "COUNT" or "COUNT,LINES", sets them instead, idle
-// or not (1 for a single thread).
+// What hledej() uses: a thread per core, kMostThreads at most and only on idle processors, for levels of
+// kDefaultFromLines lines or more (see search/Tuning.h); the environment variable TROVANKA_SEARCH_THREADS,
+// "COUNT" or "COUNT,LINES", sets them instead, idle or not (1 for a single thread).
 SearchThreads defaultThreads();
 
 // A shortest route from `start`, at rest, to the first "C" it lands on, or none: a move that lands off the
@@ -88,8 +88,8 @@ SearchThreads defaultThreads();
 SearchResult hledej(const Pole& pole, Cell start, SearchThreads threads = defaultThreads());
 
 // hledej() with every lower bound it has in use from the first round on, wherever the grid has walls, and
-// kept whatever they gain: the same number of moves, by a route that may differ. For tests, which reach
-// those bounds on small maps.
+// kept whatever they gain (SearchTuning::everyBound()): the same number of moves, by a route that may
+// differ. For tests, which reach those bounds on small maps.
 SearchResult hledejWithEveryBound(const Pole& pole, Cell start, SearchThreads threads = defaultThreads());
 
 }  // namespace trovanka

@@ -8,8 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "support/TestMap.h"
+#include "search/BitTranspose.h"
 #include "search/CellBits.h"
+#include "support/TestMap.h"
 
 namespace trovanka {
 namespace {

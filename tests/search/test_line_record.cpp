@@ -8,7 +8,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "search/LineRecord.h"
+#include "search/lines/QueuedLines.h"
+#include "search/lines/Trail.h"
 
 namespace trovanka::detail {
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "runtime/FreedMemory.h"
-#include "search/LineStore.h"
+#include "search/lines/LineStore.h"
 
 namespace trovanka::detail {
 namespace {

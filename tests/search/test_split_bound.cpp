@@ -1,6 +1,6 @@
 // The split bound: which cells go to which part, bounds that see the walls counting only some landings, the
 // sum never above the fewest moves, and what it knows of a spiral that neither bound alone does.
-#include "search/SplitBound.h"
+#include "search/bounds/SplitBound.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include "testing/MapCheck.h"
 #include "support/TestMap.h"
 #include "search/Axis.h"
-#include "search/WallBound.h"
+#include "search/bounds/WallBound.h"
 #include "testing/MapFamilies.h"
 #include "testing/PlainSearch.h"
 

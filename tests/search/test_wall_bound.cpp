@@ -1,7 +1,7 @@
 // The bounds that see the walls: values worked out by hand on small maps, the masks a limit gives, never more
 // than the fewest moves of the plain search, the same along the rows as along the columns of the swapped map,
 // and the benchmark's walled maps with their known routes.
-#include "search/WallBound.h"
+#include "search/bounds/WallBound.h"
 
 #include <gtest/gtest.h>
 

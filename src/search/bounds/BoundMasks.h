@@ -7,26 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "search/Axis.h"
+#include "search/RowPairs.h"
 #include "search/RowSet.h"
-#include "search/WallBound.h"
 
 namespace trovanka::detail {
-
-// A row of the map with a row velocity: one pair of the row axis.
-struct RowPair {
-    int row;                 // from 0
-    std::uint32_t velocity;  // index of the row velocity, from 0
-};
-
-// The pairs of the row axis `axisY`, their velocities numbered from 0 for -vmax.
-inline std::vector<RowPair> rowPairs(const Axis& axisY, int vmax) {
-    std::vector<RowPair> pairs(std::size_t(axisY.count()));
-    for (std::int32_t i = 0; i < axisY.count(); ++i) {
-        pairs[std::size_t(i)] = {axisY.position(i) - 1, std::uint32_t(axisY.velocity(i) + vmax)};
-    }
-    return pairs;
-}
 
 // For each row velocity, the rows whose bound stays within a limit, kept up to date as the limit falls from
 // level to level: each change touches only the pairs whose bound lies between the old and the new limit.
@@ -88,23 +72,5 @@ class BoundMasks {
     std::vector<std::uint32_t> bounds_;  // their bounds, in that order
     std::size_t within_ = 0;             // how many of them lie within the limit
 };
-
-// The rows landed on in column `col` at velocity (vx, vy) whose bounds that see the walls, along the
-// columns and along the rows, keep within the limits set on both; `finite` gets the rows whose
-// bounds are both finite.
-template <std::size_t W>
-RowSet<W> withinWallLimits(const WallBound& columnBound, const WallBound& rowBound, int vx, int vy,
-                           std::size_t col, RowSet<W>& finite) {
-    RowSet<W> within;
-    const std::uint64_t* byColumns = columnBound.withinLimit(vx, col);
-    const std::uint64_t* byRows = rowBound.withinLimit(vy, col);
-    const std::uint64_t* finiteByColumns = columnBound.finite(vx, col);
-    const std::uint64_t* finiteByRows = rowBound.finite(vy, col);
-    for (std::size_t i = 0; i < W; ++i) {
-        within[i] = byColumns[i] & byRows[i];
-        finite[i] = finiteByColumns[i] & finiteByRows[i];
-    }
-    return within;
-}
 
 }  // namespace trovanka::detail

@@ -1,20 +1,21 @@
-#include "search/SplitBound.h"
+#include "search/bounds/SplitBound.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "search/Axis.h"
 #include "runtime/BothAtOnce.h"
-#include "search/WallBound.h"
+#include "search/Axis.h"
+#include "search/Tuning.h"
+#include "search/bounds/WallBound.h"
 
 namespace trovanka {
 
 namespace {
 
-// A run of at least a quarter of the map's longer side (8 cells at least) is a leg of the track: shorter
-// ones are the turns between legs, where both axes move.
+// The shortest run of cells that is a leg of the track (see kLegSideDivisor): shorter ones are the turns
+// between legs, where both axes move.
 int legLength(const Pole& pole) {
-    return std::max(8, std::max(pole.sirka(), pole.vyska()) / 4);
+    return std::max(detail::kLeastLeg, std::max(pole.sirka(), pole.vyska()) / detail::kLegSideDivisor);
 }
 
 }  // namespace
@@ -60,8 +61,8 @@ CellSplit splitCells(const Pole& pole, bool restToColumns) {
             if (pole(x, y) == kOffPath) continue;
             const int h = alongRow[cell(x, y)];
             const int v = alongColumn[cell(x, y)];
-            const bool legAlongRow = h >= leg && h >= 2 * v;
-            const bool legAlongColumn = v >= leg && v >= 2 * h;
+            const bool legAlongRow = h >= leg && h >= detail::kLegRunFactor * v;
+            const bool legAlongColumn = v >= leg && v >= detail::kLegRunFactor * h;
             const bool toColumns = legAlongRow || (!legAlongColumn && restToColumns);
             std::vector<std::uint64_t>& part = toColumns ? split.columns : split.rows;
             part[std::size_t(x - 1) * words + std::size_t(y - 1) / 64] |= std::uint64_t(1) << ((y - 1) % 64);

@@ -18,7 +18,7 @@
 
 #include "map/Pole.h"
 #include "search/CellBits.h"
-#include "search/WallBound.h"
+#include "search/bounds/WallBound.h"
 
 namespace trovanka {
 
@@ -31,10 +31,10 @@ struct CellSplit {
     std::size_t rowCells = 0;
 };
 
-// The split of `pole`: a cell on a leg along the rows (its run of cells that are not "X" along its row at
-// least twice as long as along its column, and a quarter of the map's longer side or longer, 8 cells at
-// least, so a leg and not a turn) goes to the columns, one on a leg along the columns to the rows, any other
-// to the columns when `restToColumns`, else to the rows.
+// The split of `pole`: a cell on a leg along the rows (its run of cells that are not "X" along its row long
+// enough beside its run along its column and beside the map, as kLegRunFactor, kLegSideDivisor and kLeastLeg
+// in search/Tuning.h say, so a leg and not a turn) goes to the columns, one on a leg along the columns to the
+// rows, any other to the columns when `restToColumns`, else to the rows.
 CellSplit splitCells(const Pole& pole, bool restToColumns);
 
 class SplitBound {

@@ -8,23 +8,23 @@
 #include <cstring>
 #include <vector>
 
-#include "search/Axis.h"
 #include "runtime/FreedMemory.h"
-#include "search/LineRecord.h"
 #include "runtime/ZeroedMemory.h"
+#include "search/Axis.h"
+#include "search/lines/Level.h"
+#include "search/lines/Line.h"
 
 namespace trovanka::detail {
 
 // Every line of the map, zero at first, kept in blocks of kBlockLines lines with neighbouring indices. A
 // block gets its place the first time one of its lines is written, places handed out one after another, so
 // the lines a round writes lie together in memory. A round writes few of the map's lines, scattered over
-// them: laid out by index, nearly every line written faulted in a page of its own (850 faults for 2 183
-// states on a 255 x 255 map with random walls), and a fault costs more than a microsecond here.
+// them: laid out by index, nearly every line written would fault in a page of its own, and a page fault
+// costs more than the moves that write the line.
 //
 // The lines lie on pages that the next store may take over as they are (takePages()), and a run of places is
-// cleared as it is handed out, not when the store is emptied: a search again then faults nothing in, where
-// a 2 MB page faulted in and cleared in the middle of a level held up every thread (the rooms map 7 % of
-// its time, the thick wall 17 %).
+// cleared as it is handed out, not when the store is emptied: a search again then faults nothing in, and no
+// 2 MB page is faulted in and cleared in the middle of a level, where it would hold up every thread.
 template <std::size_t W>
 class LineStore {
   public:

@@ -21,23 +21,9 @@
 #include <vector>
 
 #include "search/CellBits.h"
+#include "search/bounds/FreeAxisReach.h"
 
 namespace trovanka {
-
-// How far along the free axis of a WallBound a move may come from, per cell it lands on: for each distance d
-// from 0 to `speed`, per column, the rows (`words` words) that a move may land on from d cells away along
-// that axis or more. A cell outside the rows of distance 0 takes no landing at all. Made by
-// reachAlongExactAxis() from what the bounds exact along the other axis know.
-struct FreeAxisReach {
-    int speed = 0;
-    std::size_t columns = 0;
-    std::size_t words = 0;
-    std::vector<std::uint64_t> rows;  // distance d, column x at (d * columns + x) * words
-
-    const std::uint64_t* atLeast(int d, std::size_t column) const {
-        return &rows[(std::size_t(d) * columns + column) * words];
-    }
-};
 
 class WallBound {
   public:
@@ -63,14 +49,14 @@ class WallBound {
     // The rows (bit i: row i + 1) of `column` (from 0) whose states at velocity `velocity` along the exact
     // axis have a bound within the limit: words() words.
     const std::uint64_t* withinLimit(int velocity, std::size_t column) const {
-        return &mask_[outSlot(velocity, column) * std::size_t(outWords_)];
+        return &mask_[outSlot(velocity, column) * std::size_t(layout_.outWords)];
     }
     // The rows whose bound is finite; every row while not all bounds are known.
     const std::uint64_t* finite(int velocity, std::size_t column) const {
-        const std::vector<std::uint64_t>& reached = transposed_ ? outReached_ : reached_;
-        return complete_ ? &reached[outSlot(velocity, column) * std::size_t(outWords_)] : ones_.data();
+        const std::vector<std::uint64_t>& reached = layout_.transposed ? outReached_ : reached_;
+        return complete_ ? &reached[outSlot(velocity, column) * std::size_t(layout_.outWords)] : ones_.data();
     }
-    int words() const { return outWords_; }
+    int words() const { return layout_.outWords; }
 
     // Every state's bound, all of them computed: at (((velocity + exactSpeed) * columns + column) * words() *
     // 64 + row - 1), the number of moves, 254 for 254 or more, 255 where no relaxed route exists.
@@ -92,11 +78,11 @@ class WallBound {
 
     // A slot of the bound as it is made (columns and rows swapped where exact along the rows).
     std::size_t slot(int velocity, std::size_t column) const {
-        return std::size_t(velocity + exactSpeed_) * std::size_t(columns_) + column;
+        return std::size_t(velocity + exactSpeed_) * std::size_t(layout_.columns) + column;
     }
     // A slot as the map lies.
     std::size_t outSlot(int velocity, std::size_t column) const {
-        return std::size_t(velocity + exactSpeed_) * std::size_t(outColumns_) + column;
+        return std::size_t(velocity + exactSpeed_) * std::size_t(layout_.outColumns) + column;
     }
     // Computes the states with the next number of moves; false when there are none, all bounds known.
     bool nextLayer();
@@ -113,9 +99,10 @@ class WallBound {
     void predecessorsByColumns(std::size_t changed, const std::vector<std::uint64_t>& source);
     // Every bound is known: complete_, and outReached_ where columns and rows are swapped.
     void markComplete();
-    // Where columns and rows are swapped: outChanges_ and outLayerStarts_ hold the first `layers` layers.
+    // Where columns and rows are swapped: layers_.outChanges and layers_.outStarts hold the first `layers`
+    // layers.
     void swapLayers(std::size_t layers);
-    // Adds the changes from .. to (one layer's) to outChanges_ as the map lies.
+    // Adds the changes from .. to (one layer's) to layers_.outChanges as the map lies.
     void swapLayer(std::size_t from, std::size_t to);
     // Moves the pending rows into reached_ and the latest layer (and into source_, where there is one),
     // with their slots in `slots`; false when there were none.
@@ -128,17 +115,60 @@ class WallBound {
     template <int W>
     void touch(std::size_t target, const std::uint64_t* rows);
 
+    // How the bound lies in memory. Made with the map's columns and rows swapped (`transposed`): `columns`
+    // and `words` are those of the swapped map, and everything but mask_ and what is named out... lies as
+    // they do.
+    struct Layout {
+        bool transposed;
+        int velocities;
+        int outColumns;  // the map's own
+        int outWords;
+        int columns = 0;
+        int words = 0;
+    };
+    // Swapped, per block of 64 columns by one word of rows, while a layer is swapped (zero between): the
+    // layer's rows, which of the block's 64 words hold any (a bit each), and how many rows they hold.
+    struct SwapBlocks {
+        std::vector<std::uint64_t> blocks;
+        std::vector<std::uint64_t> blockWords;
+        std::vector<int> blockRows;
+        std::vector<std::size_t> usedBlocks;
+    };
+    // Which landings are free: per column, the rows where a landing counts as a move (empty when every
+    // landing does); with a reach along the free axis, it, and per column whether every cell of it takes a
+    // landing from as far as the free speed (then the column's moves need no reach).
+    struct FreeMoves {
+        std::vector<std::uint64_t> counted;
+        std::vector<std::uint64_t> reach;
+        std::vector<char> fullReach;
+    };
+    // The work of closeOverFreeMoves(): the slots that gained rows in the latest step, those it added, and
+    // per slot whether it is among slots_.changed.
+    struct Closure {
+        std::vector<std::size_t> fresh;
+        std::vector<std::size_t> added;
+        std::vector<char> inLayer;
+    };
+    // Every layer's rows, layer after layer, and where each begins; swapped, the first layers' rows as the
+    // map lies, swapped when a limit first needs them; and how many layers the mask holds.
+    struct Layers {
+        std::vector<Change> changes;
+        std::vector<std::size_t> starts;
+        std::vector<Change> outChanges;
+        std::vector<std::size_t> outStarts;
+        std::size_t applied = 0;
+    };
+    // The slots of the latest layer, and those with candidates for the next (and per slot whether it is).
+    struct Slots {
+        std::vector<std::size_t> changed;
+        std::vector<std::size_t> pending;
+        std::vector<char> isPending;
+    };
+
     ExactAxis axis_;
-    // Made with the map's columns and rows swapped: columns_ and words_ are those of the swapped map, and
-    // everything but mask_ and the members named out... lies as they do.
-    bool transposed_;
     int exactSpeed_;
     int freeSpeed_;
-    int velocities_;
-    int outColumns_;  // the map's own
-    int outWords_;
-    int columns_ = 0;
-    int words_ = 0;
+    Layout layout_;
     // Per slot: the rows a state may stand on, neither "X" nor a goal, with a velocity a car can hold there.
     std::vector<std::uint64_t> open_;
     std::vector<std::uint64_t> reached_;  // per slot: the rows whose bound is known (within the layers made)
@@ -147,47 +177,14 @@ class WallBound {
     std::vector<std::uint64_t> mask_;     // per slot as the map lies: the rows within the limit
     std::vector<std::uint64_t> outReached_;  // swapped, once every bound is known: reached_ as the map lies
     std::vector<std::uint64_t> ones_;
-    std::vector<std::size_t> changedSlots_;  // the slots of the latest layer
-    std::vector<std::size_t> pendingSlots_;
-    std::vector<char> isPending_;
-    std::vector<char> done_;  // per slot: every open row has its bound
-    // Swapped, per block of 64 columns by one word of rows, while a layer is swapped (zero between): the
-    // layer's rows, which of the block's 64 words hold any (a bit each), and how many rows they hold.
-    std::vector<std::uint64_t> blocks_;
-    std::vector<std::uint64_t> blockWords_;
-    std::vector<int> blockRows_;
-    std::vector<std::size_t> usedBlocks_;
-    // Per column: the rows where a landing counts as a move; empty when every landing does.
-    std::vector<std::uint64_t> counted_;
+    std::vector<char> done_;             // per slot: every open row has its bound
     std::vector<std::uint64_t> source_;  // per slot: the rows whose predecessors are being found
-    // With a reach along the free axis: it, and per column whether every cell of it takes a landing from as
-    // far as the free speed (then the column's moves need no reach).
-    std::vector<std::uint64_t> reach_;
-    std::vector<char> fullReach_;
-    std::vector<std::size_t> fresh_;  // the slots that gained rows in the latest closure step
-    std::vector<std::size_t> added_;
-    std::vector<char> inLayer_;             // per slot: among changedSlots_
-    std::vector<Change> changes_;           // every layer's rows, layer after layer
-    std::vector<std::size_t> layerStarts_;  // where each layer begins in changes_
-    // Swapped: the first layers' rows as the map lies, swapped when a limit first needs them.
-    std::vector<Change> outChanges_;
-    std::vector<std::size_t> outLayerStarts_;
-    std::size_t applied_ = 0;  // how many layers the mask holds
+    Slots slots_;
+    SwapBlocks swap_;
+    FreeMoves free_;
+    Closure closure_;
+    Layers layers_;
     bool complete_ = false;
 };
-
-// The reach along the exact axis of `toGoals`, as the free axis of the bound exact along the other axis may
-// use it: a landing on a cell may come from d cells away along this axis where the relaxed car of `toGoals`
-// may arrive on that cell at a velocity of d or more along it, coming from some cell at rest, and has a
-// relaxed route to a goal from there. Computes every bound of `toGoals`; `cells` are its map's.
-//
-// Why the bound that uses it never says more than the true number of moves, for a state the search reached
-// from its start at rest: every state (p, v) on a real route from a cell at rest to a goal is such a state.
-// The route's moves up to it map to relaxed moves from rest (see above), and those after it to a relaxed
-// route to a goal. So a real move of such a route lands on a cell from no farther along this axis than the
-// reach allows, and the other bound's relaxed car may still make every move of every real route from a
-// state the search reached (each such route's states lie on a route from the start to a goal), as without
-// the reach.
-FreeAxisReach reachAlongExactAxis(WallBound& toGoals, const CellBits& cells);
 
 }  // namespace trovanka
