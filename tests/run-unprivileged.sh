@@ -16,7 +16,7 @@ if ! command -v setpriv > /dev/null || ! as_nobody test -x "$build/tests/map/tes
     echo "run-unprivileged: the user nobody cannot reach $build; permission tests left skipped"
     exit 0
 fi
-for test in tests/map/test_map tests/route/test_route tests/search/test_search tests/cli/test_cli tests/gui/test_gui; do
+for test in tests/map/test_map tests/route/test_route tests/files/test_files tests/search/test_search tests/cli/test_cli tests/gui/test_gui; do
     [ -x "$build/$test" ] || continue
     # A failing filter run must fail the check, and a run that skipped everything must too.
     out=$(as_nobody env QT_QPA_PLATFORM=offscreen "$build/$test" --gtest_filter="$filter" 2>&1) || {

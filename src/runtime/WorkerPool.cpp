@@ -23,8 +23,21 @@ void pause() {
 
 }  // namespace
 
+namespace {
+
+// The processors the process may run on (its affinity), or the machine's where that cannot be read.
+unsigned allowedProcessors() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) != 0) return std::thread::hardware_concurrency();
+    return unsigned(CPU_COUNT(&set));
+}
+
+}  // namespace
+
 WorkerPool::WorkerPool(unsigned helpers) : shared_(std::make_shared<Shared>()) {
     shared_->failed.resize(std::size_t(helpers) + 1);
+    shared_->ownProcessors = helpers + 1 <= allowedProcessors();
     for (unsigned t = 1; t <= helpers; ++t) {
         try {
             std::thread([shared = shared_, t] { serve(shared, t); }).detach();
@@ -44,10 +57,7 @@ WorkerPool::~WorkerPool() {
 }
 
 unsigned WorkerPool::idleProcessors() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (::sched_getaffinity(0, sizeof set, &set) != 0) return std::thread::hardware_concurrency();
-    const int processors = CPU_COUNT(&set);
+    const unsigned processors = allowedProcessors();
     // The fourth field of /proc/loadavg: the threads runnable now, the calling one among them, "/", all.
     unsigned runnable = 1;
     if (std::FILE* f = std::fopen("/proc/loadavg", "r")) {
@@ -56,7 +66,7 @@ unsigned WorkerPool::idleProcessors() {
             runnable = 1;
         std::fclose(f);
     }
-    return runnable >= unsigned(processors) ? 0u : unsigned(processors) - runnable;
+    return runnable >= processors ? 0u : processors - runnable;
 }
 
 void WorkerPool::run(const std::function<void(unsigned)>& work) {
@@ -75,7 +85,12 @@ void WorkerPool::run(const std::function<void(unsigned)>& work) {
     } catch (...) {
         s.failed[0] = std::current_exception();
     }
-    while (s.running.load() != 0) pause();
+    while (s.running.load() != 0) {
+        if (s.ownProcessors)
+            pause();
+        else
+            std::this_thread::yield();
+    }
     s.work = nullptr;
     for (const std::exception_ptr& e : s.failed) {
         if (e) std::rethrow_exception(e);
@@ -88,8 +103,8 @@ void WorkerPool::serve(const std::shared_ptr<Shared>& shared, unsigned t) {
     for (;;) {
         const auto watchUntil = std::chrono::steady_clock::now() + kWatch;
         for (unsigned spins = 0; s.round.load() == seen && !s.stopping.load(); ++spins) {
-            pause();
-            if (spins % 256 == 0 && std::chrono::steady_clock::now() > watchUntil) {
+            if (s.ownProcessors) pause();
+            if (!s.ownProcessors || (spins % 256 == 0 && std::chrono::steady_clock::now() > watchUntil)) {
                 std::unique_lock<std::mutex> lock(s.mutex);
                 s.started.wait(lock, [&] { return s.stopping.load() || s.round.load() != seen; });
             }

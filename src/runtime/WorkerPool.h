@@ -18,8 +18,8 @@ class WorkerPool {
     // Up to `helpers` threads beside the calling one; fewer where the system starts no more.
     explicit WorkerPool(unsigned helpers);
     // Tells the threads to end, and returns without waiting for them: they end between pieces of work, on
-    // their own, and touch nothing of the pool but what they share with it. Waiting for 15 threads to end
-    // took half a millisecond of a 30 ms search.
+    // their own, and touch nothing of the pool but what they share with it, so a search never waits for
+    // threads it no longer needs.
     ~WorkerPool();
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
@@ -47,6 +47,10 @@ class WorkerPool {
         std::atomic<std::uint64_t> round{0};  // counts the pieces of work handed out
         std::atomic<unsigned> running{0};     // helpers still on the current piece
         std::atomic<bool> stopping{false};
+        // Whether every thread of the pool has a processor of its own to run on. Where it has not, a
+        // thread that watches or waits by spinning takes the processor from the one it waits for, so then
+        // the helpers sleep at once and the caller yields while it waits.
+        bool ownProcessors = true;
         const std::function<void(unsigned)>* work = nullptr;
         std::vector<std::exception_ptr> failed;  // per thread, from the current piece
     };
