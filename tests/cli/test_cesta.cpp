@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "route/FindRoute.h"
+#include "support/TestFiles.h"
 
 extern char** environ;
 
@@ -28,15 +29,10 @@ namespace fs = std::filesystem;
 
 const std::string kData = TROVANKA_TEST_DATA;
 
-std::string contents(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using test::contentOf;
 
 std::string dataContents(const char* name) {
-    return contents(fs::path(kData) / name);
+    return contentOf(fs::path(kData) / name);
 }
 
 // The shortest route of mapa-mala.txt (and of its LF copy), found by hand, as the route file's text.
@@ -52,11 +48,10 @@ struct RunResult {
 class CommandLine : public testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "trovanka-cesta-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
+        folder_ = test::makeTestFolder("trovanka-cesta-");
+        ASSERT_FALSE(folder_.empty());
     }
-    void TearDown() override { fs::remove_all(folder_); }
+    void TearDown() override { test::removeTestFolder(folder_); }
 
     RunResult run(const std::vector<std::string>& arguments) const {
         return run(arguments, (folder_ / "stdout").string());
@@ -114,8 +109,8 @@ class CommandLine : public testing::Test {
             ran.status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : 128 + WTERMSIG(waitStatus);
         }
         posix_spawn_file_actions_destroy(&actions);
-        if (!output.empty() && fs::path(output).parent_path() == folder_) ran.output = contents(output);
-        ran.errors = contents(errors);
+        if (!output.empty() && fs::path(output).parent_path() == folder_) ran.output = contentOf(output);
+        ran.errors = contentOf(errors);
         return ran;
     }
 
@@ -221,7 +216,7 @@ TEST_F(CommandLine, RouteGoesToTheNamedFile) {
     EXPECT_EQ(ran.status, 0);
     EXPECT_EQ(ran.output, "");
     EXPECT_EQ(ran.errors, "Cesta nalezena, počet tahů: 6.\n");
-    EXPECT_EQ(contents(route), kSmallMapRoute);
+    EXPECT_EQ(contentOf(route), kSmallMapRoute);
 }
 
 TEST_F(CommandLine, UnwritableRouteFails) {
@@ -291,7 +286,7 @@ TEST_F(CommandLine, ClosedOutputLeavesTheRouteFileAsWritten) {
     const RunResult ran = run({kData + "/mapa-mala.txt", route.string()}, std::string());
     EXPECT_EQ(ran.status, 0);
     EXPECT_EQ(ran.errors, "Cesta nalezena, počet tahů: 6.\n");
-    EXPECT_EQ(contents(route), kSmallMapRoute);
+    EXPECT_EQ(contentOf(route), kSmallMapRoute);
 }
 
 TEST_F(CommandLine, RouteOverTheMapIsRefused) {
@@ -300,7 +295,7 @@ TEST_F(CommandLine, RouteOverTheMapIsRefused) {
     const RunResult ran = run({mapFile.string(), (folder_ / "." / "mapa.txt").string()});
     EXPECT_EQ(ran.status, 3);
     EXPECT_EQ(ran.errors, std::string(kRouteIsMapMessage) + "\n");
-    EXPECT_EQ(contents(mapFile), contents(kData + "/mapa-mala.txt"));
+    EXPECT_EQ(contentOf(mapFile), contentOf(kData + "/mapa-mala.txt"));
 }
 
 TEST_F(CommandLine, HelpAndVersion) {
@@ -421,7 +416,7 @@ TEST_P(Check, SaysWhetherTheRouteKeepsTheRules) {
     EXPECT_EQ(ran.status, GetParam().status);
     EXPECT_EQ(ran.output, GetParam().output);
     EXPECT_EQ(ran.errors, "");
-    EXPECT_EQ(contents(route), GetParam().route) << "the checked route file was changed";
+    EXPECT_EQ(contentOf(route), GetParam().route) << "the checked route file was changed";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -548,7 +543,7 @@ TEST_P(Overwrite, KeepsAFileThatHoldsNoRoute) {
     EXPECT_EQ(ran.status, GetParam().status);
     EXPECT_EQ(ran.errors, inFolder(GetParam().errors, folder_));
     EXPECT_EQ(ran.output, "");
-    EXPECT_EQ(contents(route), GetParam().after);
+    EXPECT_EQ(contentOf(route), GetParam().after);
     // A refusal comes before anything is written.
     EXPECT_EQ(fs::exists(folder_ / "mapa.png"), GetParam().status == 0);
 }
@@ -605,7 +600,7 @@ TEST_F(CommandLine, MissingMapIsToldBeforeTheRouteFile) {
     const RunResult ran = run({(folder_ / "neni.txt").string(), route.string()});
     EXPECT_EQ(ran.status, 2);
     EXPECT_EQ(ran.errors, "trovanka-cesta: " + (folder_ / "neni.txt").string() + ": soubor neexistuje\n");
-    EXPECT_EQ(contents(route), "nákup: chleba\n");
+    EXPECT_EQ(contentOf(route), "nákup: chleba\n");
 }
 
 // Under a limit on the address space that the program starts in but the search of a 255 x 255 map with
@@ -621,8 +616,8 @@ TEST_F(CommandLine, OutOfMemoryIsTold) {
     const int waitStatus = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(waitStatus));
     EXPECT_EQ(WEXITSTATUS(waitStatus), 2);
-    EXPECT_EQ(contents(folder_ / "stderr"), "trovanka-cesta: nedostatek paměti\n");
-    EXPECT_EQ(contents(folder_ / "stdout"), "");
+    EXPECT_EQ(contentOf(folder_ / "stderr"), "trovanka-cesta: nedostatek paměti\n");
+    EXPECT_EQ(contentOf(folder_ / "stdout"), "");
 }
 
 // --png: the picture's size and pixels by hand. In mapa-mala.txt a cell is 12 x 25 pixels; the start (2, 2)
@@ -716,7 +711,7 @@ TEST_P(PictureFault, WritesNothing) {
     EXPECT_EQ(ran.status, GetParam().status);
     EXPECT_EQ(ran.output, "") << "a route went out without its picture";
     EXPECT_EQ(ran.errors, inFolder(GetParam().errors, folder_));
-    EXPECT_EQ(contents(folder_ / "mapa.txt"), contents(kData + "/mapa-mala.txt"));
+    EXPECT_EQ(contentOf(folder_ / "mapa.txt"), contentOf(kData + "/mapa-mala.txt"));
     std::set<std::string> files;
     for (const auto& e : fs::directory_iterator(folder_)) files.insert(e.path().filename().string());
     EXPECT_EQ(files, (std::set<std::string>{"mapa.txt", "stderr", "stdout"})) << "the program wrote a file";

@@ -13,6 +13,8 @@
 #include <string>
 
 #include "files/CarefulWriter.h"
+#include "support/OtherUser.h"
+#include "support/TestFiles.h"
 
 namespace trovanka::test {
 
@@ -39,13 +41,6 @@ WriteOutcome writeInChild(const std::filesystem::path& name, const std::string& 
                           std::optional<uid_t> user = std::nullopt,
                           std::chrono::seconds bound = std::chrono::seconds(60));
 
-// In a child process: gives up root for `user`, with the group of the same number and no other groups.
-bool becomeUser(uid_t user);
-// Whether `user` can pass through `folder` (root only asks).
-bool canPassThrough(uid_t user, const std::filesystem::path& folder);
-
-std::string contentOf(const std::filesystem::path& p);
-void writeFile(const std::filesystem::path& p, const std::string& text);
 // A route of `lines` positions, "column row" each, starting at `first`: texts far larger than a pipe's
 // buffer or a single write.
 std::string longRoute(int lines, int first);

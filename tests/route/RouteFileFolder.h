@@ -2,18 +2,16 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <csignal>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "search/RouteSearch.h"
+#include "support/TestFiles.h"
 
 namespace trovanka::test {
 
@@ -21,17 +19,6 @@ namespace fs = std::filesystem;
 
 inline const std::vector<Cell> kRoute{{2, 2}, {3, 2}, {5, 3}, {8, 3}};
 inline const std::string kRouteText = "2 2\n3 2\n5 3\n8 3\n";
-
-inline std::string contentOf(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-inline void writeFile(const fs::path& p, const std::string& text) {
-    std::ofstream(p, std::ios::binary) << text;
-}
 
 // The file's stat, following links; a failure fails the test.
 inline struct stat statOf(const fs::path& p) {
@@ -71,20 +58,13 @@ class FileSizeLimit {
 class RouteFileFolder : public testing::Test {
   protected:
     void SetUp() override {
-        std::string name = (fs::temp_directory_path() / "trovanka-trasa-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(name.data()), nullptr);
-        folder_ = name;
+        folder_ = makeTestFolder("trovanka-trasa-");
+        ASSERT_FALSE(folder_.empty());
         umask_ = ::umask(022);
     }
     void TearDown() override {
         ::umask(umask_);
-        std::error_code ignored;
-        for (const auto& e : fs::recursive_directory_iterator(folder_, ignored)) {
-            if (e.is_directory(ignored) && !e.is_symlink(ignored))
-                fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
-        }
-        fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(folder_, ignored);
+        removeTestFolder(folder_);
     }
     fs::path folder_;
     mode_t umask_ = 022;

@@ -2,13 +2,11 @@
 // Making another user's files needs root; a case whose writer is the unprivileged user runs its write in
 // a child process that has given up root, so that one run under root checks both directions.
 #include <fcntl.h>
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -17,6 +15,7 @@
 #include "RouteFileFolder.h"
 #include "platform/EInOutError.h"
 #include "route/RouteFile.h"
+#include "support/OtherUser.h"
 
 namespace trovanka {
 namespace {
@@ -54,12 +53,6 @@ WriteOutcome writeHere(const fs::path& name) {
     }
 }
 
-// In a child process: gives up root for `user`, with the group of the same number and no other groups.
-bool becomeUser(uid_t user) {
-    return ::setgroups(0, nullptr) == 0 && ::setresgid(user, user, user) == 0 &&
-           ::setresuid(user, user, user) == 0;
-}
-
 // Writes the route as `user` (with the group of the same number and no other groups): here if that is
 // who runs the test, else in a child process that gives up root first.
 std::optional<WriteOutcome> writeAs(uid_t user, const fs::path& name) {
@@ -70,20 +63,14 @@ std::optional<WriteOutcome> writeAs(uid_t user, const fs::path& name) {
     if (child < 0) return std::nullopt;
     if (child == 0) {
         ::close(channel[0]);
-        if (!becomeUser(user)) ::_exit(3);
+        if (!test::becomeUser(user)) ::_exit(3);
         const WriteOutcome outcome = writeHere(name);
         const std::string report = std::to_string(outcome.code) + '\n' + outcome.message;
         const bool sent = ::write(channel[1], report.data(), report.size()) == ssize_t(report.size());
         ::_exit(sent ? 0 : 4);
     }
     ::close(channel[1]);
-    std::string report;
-    char buffer[512];
-    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) != 0;) {
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) break;
-        report.append(buffer, std::size_t(n));
-    }
+    const std::string report = test::readToEnd(channel[0]);
     ::close(channel[0]);
     int status = 0;
     ::waitpid(child, &status, 0);
@@ -100,14 +87,8 @@ class OwnersFolder : public test::RouteFileFolder {
         test::RouteFileFolder::SetUp();
         ASSERT_EQ(::chmod(folder_.c_str(), 0755), 0);
         // A temporary folder below one the unprivileged user cannot pass through is of no use here.
-        if (!canPassThrough(kNobody, folder_)) GTEST_SKIP() << "the user nobody cannot reach " << folder_;
-    }
-    static bool canPassThrough(uid_t user, const fs::path& folder) {
-        const pid_t child = ::fork();
-        if (child == 0) ::_exit(becomeUser(user) && ::access(folder.c_str(), X_OK) == 0 ? 0 : 1);
-        int status = 0;
-        return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
-               WEXITSTATUS(status) == 0;
+        if (!test::canPassThrough(kNobody, folder_))
+            GTEST_SKIP() << "the user nobody cannot reach " << folder_;
     }
     // A folder in the test's folder with that owner, group and mode.
     fs::path makeFolder(const std::string& name, uid_t owner, gid_t group, mode_t mode) {
