@@ -118,16 +118,9 @@ bool replaceContent(int fd, std::string_view text) {
 
 void writeInPlace(const WriteJob& job, const std::string& target, const struct stat& seen,
                   std::string_view text, bool readable) {
-    // Not blocking: what is there now may be a pipe put in its place meanwhile.
-    const int fd = ::open(target.c_str(),
-                          (readable ? O_RDWR : O_WRONLY) | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0) failWrite(job, errno);
-    auto fail = [&](int code, const std::string& reason) {
-        ::close(fd);
-        failWrite(job, code, reason);
-    };
     struct stat opened {};
-    if (::fstat(fd, &opened) != 0) fail(errno, writeFailureReason(errno));
+    const int fd = openForWriting(job, target, readable ? O_RDWR : O_WRONLY, opened);
+    auto fail = [&](int code, const std::string& reason) { closeAndFail(job, fd, code, reason); };
     // The choice to write in place was made for the file seen before: another one is not written into.
     if (!S_ISREG(opened.st_mode) || opened.st_dev != seen.st_dev || opened.st_ino != seen.st_ino)
         fail(EAGAIN, kReasonChangedMeanwhile);

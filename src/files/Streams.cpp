@@ -18,14 +18,9 @@ namespace trovanka::files {
 // that leaves gives EPIPE (SIGPIPE is ignored, files/ProcessSetUp.h).
 void writeIntoStream(const WriteJob& job, const std::string& target, std::string_view text) {
     using Clock = std::chrono::steady_clock;
-    const int fd = ::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
-    if (fd < 0) failWrite(job, errno);
-    auto fail = [&](int code, const std::string& reason) {
-        ::close(fd);
-        failWrite(job, code, reason);
-    };
     struct stat opened {};
-    if (::fstat(fd, &opened) != 0) fail(errno, writeFailureReason(errno));
+    const int fd = openForWriting(job, target, O_WRONLY, opened);
+    auto fail = [&](int code, const std::string& reason) { closeAndFail(job, fd, code, reason); };
     // Written from its start without truncating, a regular file put here meanwhile would keep a tail.
     if (S_ISREG(opened.st_mode)) fail(EAGAIN, kReasonChangedMeanwhile);
 

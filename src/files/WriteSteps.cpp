@@ -20,6 +20,18 @@ void failWrite(const WriteJob& job, int code) {
     failWrite(job, code, writeFailureReason(code));
 }
 
+void closeAndFail(const WriteJob& job, int fd, int code, const std::string& reason) {
+    ::close(fd);
+    failWrite(job, code, reason);
+}
+
+int openForWriting(const WriteJob& job, const std::string& target, int access, struct stat& opened) {
+    const int fd = ::open(target.c_str(), access | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) failWrite(job, errno);
+    if (::fstat(fd, &opened) != 0) closeAndFail(job, fd, errno, writeFailureReason(errno));
+    return fd;
+}
+
 std::string folderOf(const std::string& name) {
     const std::size_t slash = name.rfind('/');
     return slash == std::string::npos ? std::string(".") : name.substr(0, slash + 1);

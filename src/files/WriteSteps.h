@@ -20,6 +20,12 @@ struct WriteJob {
 [[noreturn]] void failWrite(const WriteJob& job, int code, const std::string& reason);
 // The same with the reason writeFailureReason gives for `code`.
 [[noreturn]] void failWrite(const WriteJob& job, int code);
+// Closes `fd`, which the failed write had open, and throws as failWrite does.
+[[noreturn]] void closeAndFail(const WriteJob& job, int fd, int code, const std::string& reason);
+// Opens `target` for `access` (O_WRONLY or O_RDWR) without blocking, without following a link and
+// without making it the controlling terminal, and fills `opened` with what was opened: the descriptor, or
+// a failed write thrown. Not blocking, so that a pipe put in its place meanwhile waits for no reader.
+int openForWriting(const WriteJob& job, const std::string& target, int access, struct stat& opened);
 
 // The reasons that no system error code names.
 inline constexpr const char* kReasonForeignLink = "je odkaz cizího uživatele ve sdílené složce";
