@@ -162,6 +162,16 @@ class InPlaceRecovery : public test::WriterFolder {
         writeFile(target_, kOldShort);
         fs::create_hard_link(target_, folder_ / "druhy.txt");
     }
+    // Leaves beside the file the copy of its old text that a write in place killed halfway leaves: named
+    // by the user, the device and the inode, readable by its owner alone.
+    void leaveKilledWritesCopy() {
+        struct stat file {};
+        ASSERT_EQ(::stat(target_.c_str(), &file), 0);
+        const fs::path copy = folder_ / (".trovanka-kopie-" + std::to_string(::geteuid()) + "-" +
+                                         std::to_string(file.st_dev) + "-" + std::to_string(file.st_ino));
+        writeFile(copy, kOldShort);
+        ASSERT_EQ(::chmod(copy.c_str(), 0600), 0);
+    }
     fs::path target_;
     const std::string kOldShort = "9 9\n8 8\n7 7\n";
 };
@@ -191,12 +201,7 @@ TEST_F(InPlaceRecovery, WriterThatHoldsTheLockTooLongMakesTheWriteFail) {
 // copy beside it. The next write takes the old text from there, so when it fails too (a size limit) it is
 // the old text that comes back, not the torn one.
 TEST_F(InPlaceRecovery, FailedWriteAfterAKillPutsBackTheOldTextFromTheCopy) {
-    struct stat file {};
-    ASSERT_EQ(::stat(target_.c_str(), &file), 0);
-    const fs::path copy = folder_ / (".trovanka-kopie-" + std::to_string(::geteuid()) + "-" +
-                                     std::to_string(file.st_dev) + "-" + std::to_string(file.st_ino));
-    writeFile(copy, kOldShort);
-    ASSERT_EQ(::chmod(copy.c_str(), 0600), 0);
+    ASSERT_NO_FATAL_FAILURE(leaveKilledWritesCopy());
     writeFile(target_, "2 2\n3");
     const std::string longer = test::longRoute(100, 1);
     const test::WriteOutcome outcome = test::writeInChild(target_, longer, {}, [] {
@@ -215,12 +220,7 @@ TEST_F(InPlaceRecovery, FailedWriteAfterAKillPutsBackTheOldTextFromTheCopy) {
 // The second link is gone since the kill, so the file is replaced whole: the copy is of no more use and
 // goes with it.
 TEST_F(InPlaceRecovery, CopyThatAKilledWriteLeftGoesWhenTheFileIsReplaced) {
-    struct stat file {};
-    ASSERT_EQ(::stat(target_.c_str(), &file), 0);
-    const fs::path copy = folder_ / (".trovanka-kopie-" + std::to_string(::geteuid()) + "-" +
-                                     std::to_string(file.st_dev) + "-" + std::to_string(file.st_ino));
-    writeFile(copy, kOldShort);
-    ASSERT_EQ(::chmod(copy.c_str(), 0600), 0);
+    ASSERT_NO_FATAL_FAILURE(leaveKilledWritesCopy());
     fs::remove(folder_ / "druhy.txt");
     writeFileCarefully(target_.string(), kAfter);
     EXPECT_EQ(contentOf(target_), kAfter);
