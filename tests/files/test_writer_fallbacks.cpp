@@ -24,6 +24,16 @@ using test::contentOf;
 const std::string kOldText = "an older and much longer route file than the new one\n";
 const std::string kNewText = "2 2\n3 2\n5 3\n8 3\n";
 
+// Writes kNewText to `target` as `writer`, in a child process, and checks that the write reported no
+// failure and the file holds the new text; `after` is then what stat says of the file.
+void writeNewTextAs(uid_t writer, const fs::path& target, struct stat& after) {
+    const test::WriteOutcome outcome = test::writeInChild(target, kNewText, {}, {}, writer);
+    ASSERT_TRUE(outcome.reported) << outcome.howItEnded;
+    EXPECT_EQ(outcome.code, 0) << outcome.message;
+    EXPECT_EQ(contentOf(target), kNewText);
+    ASSERT_EQ(::stat(target.c_str(), &after), 0);
+}
+
 // Sets or clears the append-only flag of a folder (chattr +a); false with errno where it cannot.
 bool setAppendOnly(const fs::path& folder, bool on) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -106,12 +116,8 @@ TEST_P(WriteOnlyFile, IsWrittenIntoAsEchoDoes) {
     struct stat before {};
     ASSERT_EQ(::stat(target.c_str(), &before), 0);
 
-    const test::WriteOutcome outcome = test::writeInChild(target, kNewText, {}, {}, writer);
-    ASSERT_TRUE(outcome.reported) << outcome.howItEnded;
-    EXPECT_EQ(outcome.code, 0) << outcome.message;
-    EXPECT_EQ(contentOf(target), kNewText);
     struct stat after {};
-    ASSERT_EQ(::stat(target.c_str(), &after), 0);
+    ASSERT_NO_FATAL_FAILURE(writeNewTextAs(writer, target, after));
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(after.st_mode & 07777, mode_t(0622));
     EXPECT_EQ(after.st_uid, owner);
@@ -137,12 +143,8 @@ TEST_P(UnprivilegedWriter, MakesOrReplacesTheFileAndLeavesNothingElse) {
         ASSERT_EQ(::chown(target.c_str(), writer, writer), 0);
         ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
     }
-    const test::WriteOutcome outcome = test::writeInChild(target, kNewText, {}, {}, writer);
-    ASSERT_TRUE(outcome.reported) << outcome.howItEnded;
-    EXPECT_EQ(outcome.code, 0) << outcome.message;
-    EXPECT_EQ(contentOf(target), kNewText);
     struct stat after {};
-    ASSERT_EQ(::stat(target.c_str(), &after), 0);
+    ASSERT_NO_FATAL_FAILURE(writeNewTextAs(writer, target, after));
     EXPECT_EQ(after.st_uid, writer);
     EXPECT_EQ(after.st_mode & 07777, mode_t(GetParam() ? 0640 : 0644));
     EXPECT_EQ(names(), std::set<std::string>{"trasa.txt"});
