@@ -238,32 +238,21 @@ TEST_P(ExistingFile, KeepsItsOwnerGroupAndModeAndItsLinksAsTheFolderAllows) {
 
     const std::optional<WriteOutcome> outcome = writeAs(c.writer, name);
     ASSERT_TRUE(outcome) << "the write as user " << c.writer << " did not report";
-    switch (c.expect) {
-        case Expect::WrittenInPlace:
-            EXPECT_EQ(outcome->code, 0) << outcome->message;
-            EXPECT_EQ(contentOf(name), kRouteText);
-            EXPECT_EQ(statOf(name).st_ino, inode);
-            if (c.secondLink) {
-                EXPECT_EQ(contentOf(other), kRouteText);
-            }
-            break;
-        case Expect::Replaced:
-            EXPECT_EQ(outcome->code, 0) << outcome->message;
-            EXPECT_EQ(contentOf(name), kRouteText);
-            EXPECT_NE(statOf(name).st_ino, inode);
-            if (c.secondLink) {
-                EXPECT_EQ(contentOf(other), kOldText);
-            }
-            break;
-        case Expect::Refused:
-            EXPECT_EQ(outcome->code, c.code) << outcome->message;
-            EXPECT_EQ(outcome->message, refusal(name, writeFailureReason(c.code)));
-            EXPECT_EQ(contentOf(name), kOldText);
-            EXPECT_EQ(statOf(name).st_ino, inode);
-            if (c.secondLink) {
-                EXPECT_EQ(contentOf(other), kOldText);
-            }
-            break;
+    // Written in place or replaced, the name holds the route; refused, the old text. Only a replacement
+    // gives the name another inode, and a second link keeps the old text unless written through in place.
+    const bool written = c.expect != Expect::Refused;
+    EXPECT_EQ(outcome->code, written ? 0 : c.code) << outcome->message;
+    if (!written) {
+        EXPECT_EQ(outcome->message, refusal(name, writeFailureReason(c.code)));
+    }
+    EXPECT_EQ(contentOf(name), written ? kRouteText : kOldText);
+    if (c.expect == Expect::Replaced) {
+        EXPECT_NE(statOf(name).st_ino, inode);
+    } else {
+        EXPECT_EQ(statOf(name).st_ino, inode);
+    }
+    if (c.secondLink) {
+        EXPECT_EQ(contentOf(other), c.expect == Expect::WrittenInPlace ? kRouteText : kOldText);
     }
     const struct stat kept = statOf(name);
     EXPECT_EQ(kept.st_uid, c.fileOwner);
