@@ -35,6 +35,14 @@ class LoadFault : public WindowTest {
         ASSERT_EQ(form->itrasa->size(), kFirstMapArea);
     }
 
+    // Loads `map` through the open dialog; the load must end in the error box saying `shown`.
+    void loadExpectingError(const QString& map, const QString& shown) {
+        dialogs.expect("open dialog", chooseFile(map));
+        dialogs.expect("error box", errorBox(shown));
+        click(form->bnacist);
+        dialogs.verifyAllAnswered();
+    }
+
     // What stays after a load that did not complete: the new names, Find enabled, the previous map's
     // area, an empty grid, so that Find only says that no map is loaded.
     void expectPreviousMapStillShown(const QString& chosen) {
@@ -90,10 +98,7 @@ TEST_P(LoadPassFault, GoesToTheErrorBoxClosesTheFileAndKeepsThePicture) {
     };
     form->fileOps = &files;
 
-    dialogs.expect("open dialog", chooseFile(map));
-    dialogs.expect("error box", errorBox(QString::fromUtf8(fault.shown)));
-    click(form->bnacist);
-    dialogs.verifyAllAnswered();
+    loadExpectingError(map, QString::fromUtf8(fault.shown));
 
     EXPECT_EQ(files.openNow(), 0);
     expectPreviousMapStillShown(map);
@@ -144,10 +149,7 @@ TEST_P(MapChangedBetweenPasses, GoesToTheErrorBoxAndKeepsThePicture) {
     };
     form->fileOps = &files;
 
-    dialogs.expect("open dialog", chooseFile(map));
-    dialogs.expect("error box", errorBox(QStringLiteral("Soubor mapy se během načítání změnil.")));
-    click(form->bnacist);
-    dialogs.verifyAllAnswered();
+    loadExpectingError(map, QStringLiteral("Soubor mapy se během načítání změnil."));
 
     EXPECT_EQ(files.openNow(), 0);
     EXPECT_EQ(pixelColor(screen(), kStartX, kStartY), toQColor(clBlue));
@@ -171,10 +173,7 @@ TEST_F(LoadFault, ReadErrorWhilePaintingLeavesThePartlyPaintedPictureInThePrevio
     files.failRead = 2;
     form->fileOps = &files;
 
-    dialogs.expect("open dialog", chooseFile(map));
-    dialogs.expect("error box", errorBox(QStringLiteral("I/O error 5.")));
-    click(form->bnacist);
-    dialogs.verifyAllAnswered();
+    loadExpectingError(map, QStringLiteral("I/O error 5."));
 
     EXPECT_EQ(files.openNow(), 0);
     EXPECT_EQ(sirka, 10);
