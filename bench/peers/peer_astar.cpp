@@ -67,15 +67,8 @@ long fewestMoves(const peer::Map& map) {
                         toRow[std::size_t(y * p.speedsY + vy + p.topY)]);
     };
 
-    const std::size_t states =
-        std::size_t(map.width) * std::size_t(map.height) * std::size_t(p.speedsX) * std::size_t(p.speedsY);
     // cost + 1 of each state reached so far; 0: not reached.
-    const std::unique_ptr<std::uint16_t, decltype(&std::free)> costs(
-        static_cast<std::uint16_t*>(std::calloc(states, sizeof(std::uint16_t))), &std::free);
-    if (!costs) {
-        std::fprintf(stderr, "peer_astar: out of memory\n");
-        std::exit(3);
-    }
+    const auto costs = peer::zeroed<std::uint16_t>(p.states(map), "peer_astar");
     std::uint16_t* cost = costs.get();
 
     std::vector<std::vector<std::uint32_t>> buckets;
@@ -94,10 +87,8 @@ long fewestMoves(const peer::Map& map) {
         while (!buckets[estimate].empty()) {
             const std::uint32_t s = buckets[estimate].back();
             buckets[estimate].pop_back();
-            const int x = int(s & 0xff);
-            const int y = int(s >> 8 & 0xff);
-            const int vx = int(s >> 16 & 0xff) - p.topX;
-            const int vy = int(s >> 24) - p.topY;
+            const peer::State from = p.unpack(s);
+            const auto [x, y, vx, vy] = from;
             const long g = long(cost[p.index(x, y, vx, vy, map.width, map.height)]) - 1;
             // A state reached again more cheaply was queued again: this entry is stale.
             if (std::size_t(g) + bound(x, y, vx, vy) != estimate) continue;
@@ -107,21 +98,15 @@ long fewestMoves(const peer::Map& map) {
                 std::exit(3);
             }
             const std::uint16_t next = std::uint16_t(g + 2);  // cost + 1 of a successor
-            for (int k = 0; k < 8; ++k) {
-                const int nvx = vx + peer::kChangeX[k];
-                const int nvy = vy + peer::kChangeY[k];
-                const int nx = x + nvx;
-                const int ny = y + nvy;
-                if (unsigned(nx) >= unsigned(map.width) || unsigned(ny) >= unsigned(map.height)) continue;
-                if (map.at(nx, ny) == peer::kWall) continue;
-                if (nvx < -p.topX || nvx > p.topX || nvy < -p.topY || nvy > p.topY) continue;
-                std::uint16_t& c = cost[p.index(nx, ny, nvx, nvy, map.width, map.height)];
-                if (c != 0 && c <= next) continue;
-                const std::uint16_t h = bound(nx, ny, nvx, nvy);
-                if (h == kUnreachable) continue;
+            peer::forEachMove(map, p, from, [&](const peer::State& n, std::uint8_t) {
+                std::uint16_t& c = cost[p.index(n.x, n.y, n.vx, n.vy, map.width, map.height)];
+                if (c != 0 && c <= next) return false;
+                const std::uint16_t h = bound(n.x, n.y, n.vx, n.vy);
+                if (h == kUnreachable) return false;
                 c = next;
-                push(peer::Packing::pack(nx, ny, nvx, nvy, p), std::size_t(g + 1) + h);
-            }
+                push(peer::Packing::pack(n.x, n.y, n.vx, n.vy, p), std::size_t(g + 1) + h);
+                return false;
+            });
         }
         std::vector<std::uint32_t>().swap(buckets[estimate]);  // no state goes into a lower bucket
     }
@@ -131,11 +116,5 @@ long fewestMoves(const peer::Map& map) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: peer_astar MAP\n");
-        return 2;
-    }
-    const peer::Map map = peer::readMap(argv[1]);
-    if (map.startX < 0) return peer::report(-1, false);
-    return peer::report(fewestMoves(map), true);
+    return peer::runPeer(argc, argv, "peer_astar", fewestMoves);
 }

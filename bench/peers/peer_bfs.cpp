@@ -13,15 +13,7 @@ namespace {
 
 long fewestMoves(const peer::Map& map) {
     const peer::Packing p(map);
-    const std::size_t states =
-        std::size_t(map.width) * std::size_t(map.height) * std::size_t(p.speedsX) * std::size_t(p.speedsY);
-    // Zeroed by the system page by page as the search touches it.
-    const std::unique_ptr<std::uint64_t, decltype(&std::free)> marks(
-        static_cast<std::uint64_t*>(std::calloc((states + 63) / 64, sizeof(std::uint64_t))), &std::free);
-    if (!marks) {
-        std::fprintf(stderr, "peer_bfs: out of memory\n");
-        std::exit(3);
-    }
+    const auto marks = peer::zeroed<std::uint64_t>((p.states(map) + 63) / 64, "peer_bfs");
     std::uint64_t* visited = marks.get();
     auto visit = [&](std::size_t i) {
         const std::uint64_t bit = std::uint64_t(1) << (i & 63);
@@ -36,24 +28,14 @@ long fewestMoves(const peer::Map& map) {
     for (long moves = 1; !level.empty(); ++moves) {
         next.clear();
         for (const std::uint32_t s : level) {
-            const int x = int(s & 0xff);
-            const int y = int(s >> 8 & 0xff);
-            const int vx = int(s >> 16 & 0xff) - p.topX;
-            const int vy = int(s >> 24) - p.topY;
-            for (int k = 0; k < 8; ++k) {
-                const int nvx = vx + peer::kChangeX[k];
-                const int nvy = vy + peer::kChangeY[k];
-                const int nx = x + nvx;
-                const int ny = y + nvy;
-                if (unsigned(nx) >= unsigned(map.width) || unsigned(ny) >= unsigned(map.height)) continue;
-                const std::uint8_t cell = map.at(nx, ny);
-                if (cell == peer::kWall) continue;
-                if (cell == peer::kGoal) return moves;
-                // A speed past the top speed cannot land on the map (see topSpeed); kept out all the same.
-                if (nvx < -p.topX || nvx > p.topX || nvy < -p.topY || nvy > p.topY) continue;
-                if (visit(p.index(nx, ny, nvx, nvy, map.width, map.height)))
-                    next.push_back(peer::Packing::pack(nx, ny, nvx, nvy, p));
-            }
+            const bool reachedGoal =
+                peer::forEachMove(map, p, p.unpack(s), [&](const peer::State& n, std::uint8_t cell) {
+                    if (cell == peer::kGoal) return true;
+                    if (visit(p.index(n.x, n.y, n.vx, n.vy, map.width, map.height)))
+                        next.push_back(peer::Packing::pack(n.x, n.y, n.vx, n.vy, p));
+                    return false;
+                });
+            if (reachedGoal) return moves;
         }
         level.swap(next);
     }
@@ -63,11 +45,5 @@ long fewestMoves(const peer::Map& map) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: peer_bfs MAP\n");
-        return 2;
-    }
-    const peer::Map map = peer::readMap(argv[1]);
-    if (map.startX < 0) return peer::report(-1, false);
-    return peer::report(fewestMoves(map), true);
+    return peer::runPeer(argc, argv, "peer_bfs", fewestMoves);
 }

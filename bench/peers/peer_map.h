@@ -1,5 +1,7 @@
-// The map file and the move rule as the two peer programs read them, written apart from the program's own
-// reader so that the peers compare with it as outsiders would. Header only, standard library only.
+// The map file and the move rule as the two peer programs read them, and what else they share (the moves
+// from a state, the zeroed state marks, the command line and the answer printed), written apart from the
+// program's own code so that the peers compare with it as outsiders would. Header only, standard library
+// only.
 //
 // A map file: its data ends at the first byte 26 (Ctrl-Z) or at the end of the file; LF and CR LF end a
 // line, and a line break at the end of the data starts no new line. The width is the number of bytes of the
@@ -12,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -97,6 +100,14 @@ inline int topSpeed(int side) {
     return v;
 }
 
+// A car's state: its cell and its velocity.
+struct State {
+    int x = 0;
+    int y = 0;
+    int vx = 0;
+    int vy = 0;
+};
+
 // A state packed in 32 bits: the cell and the velocity, each velocity component offset to be >= 0.
 struct Packing {
     int topX = 0;  // largest speed along each axis
@@ -112,6 +123,14 @@ struct Packing {
         return std::uint32_t(x) | std::uint32_t(y) << 8 | std::uint32_t(vx + p.topX) << 16 |
                std::uint32_t(vy + p.topY) << 24;
     }
+    // The state that pack gave `s` for.
+    State unpack(std::uint32_t s) const {
+        return {int(s & 0xff), int(s >> 8 & 0xff), int(s >> 16 & 0xff) - topX, int(s >> 24) - topY};
+    }
+    // The number of states of the map, which index numbers from 0.
+    std::size_t states(const Map& map) const {
+        return std::size_t(map.width) * std::size_t(map.height) * std::size_t(speedsX) * std::size_t(speedsY);
+    }
     // Dense index of a state for the visited marks and the costs: one plane of cells for each velocity, so
     // that the states a search touches lie on the few pages of the velocities it reaches.
     std::size_t index(int x, int y, int vx, int vy, int width, int height) const {
@@ -123,6 +142,38 @@ struct Packing {
 // The eight velocity changes of a move; (0, 0) is none of them.
 inline constexpr int kChangeX[8] = {1, 1, 0, -1, -1, -1, 0, 1};
 inline constexpr int kChangeY[8] = {0, 1, 1, 1, 0, -1, -1, -1};
+
+// Calls `landing(next, cell)` for each move from `from` that lands on the map and not on a wall, in the
+// order of kChangeX, until a call returns true; whether one did. A speed past the top speed cannot land
+// on the map (see topSpeed); it is kept out all the same.
+template <class Landing>
+bool forEachMove(const Map& map, const Packing& p, const State& from, Landing landing) {
+    for (int k = 0; k < 8; ++k) {
+        const int nvx = from.vx + kChangeX[k];
+        const int nvy = from.vy + kChangeY[k];
+        const int nx = from.x + nvx;
+        const int ny = from.y + nvy;
+        if (unsigned(nx) >= unsigned(map.width) || unsigned(ny) >= unsigned(map.height)) continue;
+        const std::uint8_t cell = map.at(nx, ny);
+        if (cell == kWall) continue;
+        if (nvx < -p.topX || nvx > p.topX || nvy < -p.topY || nvy > p.topY) continue;
+        if (landing(State{nx, ny, nvx, nvy}, cell)) return true;
+    }
+    return false;
+}
+
+// `count` zeroed values, which the system hands out page by page as the search touches them; where they
+// cannot be had, prints "`peer`: out of memory" and exits with status 3.
+template <class T>
+std::unique_ptr<T, decltype(&std::free)> zeroed(std::size_t count, const char* peer) {
+    std::unique_ptr<T, decltype(&std::free)> values(static_cast<T*>(std::calloc(count, sizeof(T))),
+                                                    &std::free);
+    if (!values) {
+        std::fprintf(stderr, "%s: out of memory\n", peer);
+        std::exit(3);
+    }
+    return values;
+}
 
 // Prints the answer as the benchmark script reads it and gives the exit status: 0 with a route, 1 without.
 inline int report(long moves, bool hasStart) {
@@ -136,6 +187,19 @@ inline int report(long moves, bool hasStart) {
     }
     std::printf("moves %ld\n", moves);
     return 0;
+}
+
+// The whole program `peer MAP`: reads the map, runs `fewestMoves` (the moves of a shortest route, or -1
+// for none) from its start and prints the answer; the exit status is 0 with a route, 1 without one and 2
+// for a wrong command line or a map that cannot be read.
+inline int runPeer(int argc, char** argv, const char* peer, long (*fewestMoves)(const Map&)) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s MAP\n", peer);
+        return 2;
+    }
+    const Map map = readMap(argv[1]);
+    if (map.startX < 0) return report(-1, false);
+    return report(fewestMoves(map), true);
 }
 
 }  // namespace peer
