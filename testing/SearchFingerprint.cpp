@@ -6,6 +6,12 @@ namespace trovanka::test {
 
 namespace {
 
+std::string movesText(const std::optional<std::uint32_t>& moves) {
+    return moves ? std::to_string(*moves) : "none";
+}
+
+}  // namespace
+
 const char* stepName(SearchStep::Kind kind) {
     switch (kind) {
         case SearchStep::Kind::Round:
@@ -33,12 +39,6 @@ const char* endName(SearchStep::End end) {
     }
     return "?";
 }
-
-std::string movesText(const std::optional<std::uint32_t>& moves) {
-    return moves ? std::to_string(*moves) : "none";
-}
-
-}  // namespace
 
 const char* searchKindName(SearchKind kind) {
     return kind == SearchKind::Plain ? "hledej" : "every-bound";

@@ -15,6 +15,11 @@ enum class SearchKind { Plain, EveryBound };
 // The name of `kind` in a fingerprint's "search" line: "hledej" or "every-bound".
 const char* searchKindName(SearchKind kind);
 
+// The names of a step's kind and of how a round ended, as a fingerprint writes them: "round",
+// "wall-bounds", "reach-bounds", "split-bound"; "met", "forward-ran-dry", "backward-ran-dry", "over-budget".
+const char* stepName(SearchStep::Kind kind);
+const char* endName(SearchStep::End end);
+
 // The lines of `result` (no times, which differ from run to run), each ending in a line break:
 //   visited N
 //   round limit L|none states N end met|forward-ran-dry|backward-ran-dry|over-budget [goes-on]

@@ -16,38 +16,15 @@
 #include "map/MapLoader.h"
 #include "runtime/FreedMemory.h"
 #include "search/RouteSearch.h"
+#include "testing/SearchFingerprint.h"
 
 namespace {
 
 using namespace trovanka;
 
-const char* kindName(SearchStep::Kind kind) {
-    switch (kind) {
-        case SearchStep::Kind::Round:
-            return "round";
-        case SearchStep::Kind::WallBounds:
-            return "wall bounds";
-        case SearchStep::Kind::ReachBounds:
-            return "reach bounds";
-        case SearchStep::Kind::SplitBound:
-            return "split bound";
-    }
-    return "?";
-}
-
-const char* endName(const SearchStep& step) {
-    if (step.kind != SearchStep::Kind::Round) return "";
-    switch (step.end) {
-        case SearchStep::End::Met:
-            return "met";
-        case SearchStep::End::ForwardRanDry:
-            return "forward ran dry";
-        case SearchStep::End::BackwardRanDry:
-            return "backward ran dry";
-        case SearchStep::End::OverBudget:
-            return "over budget";
-    }
-    return "?";
+// How a round ended; nothing for a making of bounds.
+const char* roundEnd(const SearchStep& step) {
+    return step.kind == SearchStep::Kind::Round ? test::endName(step.end) : "";
 }
 
 bool sameSteps(const std::vector<SearchStep>& a, const std::vector<SearchStep>& b) {
@@ -113,8 +90,8 @@ int main(int argc, char** argv) {
         const double median = times[i][times[i].size() / 2];
         total += median;
         const std::string limit = steps[i].moves ? std::to_string(*steps[i].moves) : "none";
-        std::printf("%-12s %10s %12llu %12.3f  %s\n", kindName(steps[i].kind), limit.c_str(),
-                    static_cast<unsigned long long>(steps[i].states), median, endName(steps[i]));
+        std::printf("%-12s %10s %12llu %12.3f  %s\n", test::stepName(steps[i].kind), limit.c_str(),
+                    static_cast<unsigned long long>(steps[i].states), median, roundEnd(steps[i]));
     }
     std::printf("%-12s %10s %12s %12.3f\n", "all steps", "", "", total);
     // Less than all steps where the bounds that see the walls were made beside a round.
