@@ -46,9 +46,22 @@ Ended runProbe(const char* mode, const QString& map) {
     return ended;
 }
 
-void expectEndedAtTheClose(const Ended& ended) {
-    // The work was still under way at the close: it never said it was done.
-    EXPECT_EQ(ended.output, QByteArray("closing\n"));
+// How the work may have ended by the time the process did.
+enum class Work {
+    // It never ends, so it never said it was done: the process ended while it ran.
+    NeverEnds,
+    // The close also stops it at its next chunk, so its handler may return and say so just before the
+    // process ends; what it would take uncut is far longer than the bound below, so saying it within
+    // that bound shows it was cut short by the close, not finished.
+    StopsAtTheClose,
+};
+
+void expectEndedAtTheClose(const Ended& ended, Work work) {
+    if (work == Work::NeverEnds)
+        EXPECT_EQ(ended.output, QByteArray("closing\n"));
+    else
+        EXPECT_TRUE(ended.output == "closing\n" || ended.output == "closing\nwork done\n")
+            << ended.output.data();
     EXPECT_EQ(ended.status, QProcess::NormalExit);
     EXPECT_EQ(ended.exitCode, 0);
     EXPECT_GE(ended.msAfterClose, 0);
@@ -66,7 +79,7 @@ TEST(CloseEndsTheProcess, DuringTheLoadOfAMapWithAHundredGigabyteLine) {
         file.write(QByteArray("X\n").repeated(254));
         ASSERT_TRUE(file.resize(qint64(100) << 30));
     }
-    expectEndedAtTheClose(runProbe("load", map));
+    expectEndedAtTheClose(runProbe("load", map), Work::StopsAtTheClose);
 }
 
 TEST(CloseEndsTheProcess, DuringASearchThatNeverEnds) {
@@ -74,7 +87,7 @@ TEST(CloseEndsTheProcess, DuringASearchThatNeverEnds) {
     ASSERT_TRUE(folder.isValid());
     const QString map = folder.filePath(QStringLiteral("mapa-mala.txt"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(TROVANKA_TEST_DATA "/mapa-mala.txt"), map));
-    expectEndedAtTheClose(runProbe("search", map));
+    expectEndedAtTheClose(runProbe("search", map), Work::NeverEnds);
     // Nothing was written.
     EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("mapa-mala_trasa.txt.probe"))));
 }
