@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Makes the map families of the process benchmark (bench/peers.py) from fixed seeds.
 
-    bench/families.py FOLDER
+    bench/families.py [--held-out] FOLDER
 
 writes FOLDER/FAMILY/NAME.txt for every generated map and prints the paths. The same maps every time.
+With --held-out, maps of the same families from other seeds and sizes: a gain tuned on the first set is
+checked on these, which nothing was tuned on.
 
 - tiny: a 3 x 3 map, the cost of starting a program and reading a map;
 - small: closed circuits of 20 x 10 to 120 x 80, the sizes of the sample maps, with corridors 3 to 8 cells
@@ -280,11 +282,37 @@ def generated():
     return maps
 
 
-def write_all(folder):
-    """Writes every generated map into FOLDER/FAMILY/ and gives (family, path) of every map of every
-    family, the bench255 maps at their places in the repository."""
+def held_out():
+    """(family, name, grid, line end) of the held-out maps: the families of generated() from other seeds,
+    sizes, corridors and lanes."""
+    crlf, lf = b"\r\n", b"\n"
+    maps = [("tiny", "3x3", tiny(), crlf)]
+    maps.append(("small", "ring-30x12", ring(30, 12, 3), lf))
+    maps.append(("small", "ring-70x40", ring(70, 40, 6), crlf))
+    small = [(25, 12, 3, 0.02), (35, 25, 4, 0.04), (50, 25, 5, 0.05), (70, 35, 4, 0.03),
+             (70, 50, 6, 0.06), (85, 55, 5, 0.04), (95, 65, 7, 0.05), (105, 75, 4, 0.03), (115, 80, 6, 0.04),
+             (120, 70, 8, 0.05), (100, 80, 3, 0.02)]
+    for i, (w, h, corridor, obstacles) in enumerate(small):
+        maps.append(("small", f"circuit-{w}x{h}-{chr(ord('a') + i)}", circuit(w, h, corridor, obstacles, 500 + i),
+                     lf if i % 3 == 1 else crlf))
+    maps.append(("medium", "round-a-block-100x100", round_a_block(100, 10, 14), crlf))
+    maps.append(("medium", "round-a-block-120x120", round_a_block(120, 6, 10), lf))
+    medium = [(90, 90, 3, 7), (110, 110, 4, 8), (130, 130, 5, 8), (150, 150, 4, 11), (150, 120, 6, 7),
+              (160, 160, 6, 8)]
+    for i, (w, h, legs, corridor) in enumerate(medium):
+        maps.append(("medium", f"winding-{w}x{h}-{legs}-legs", winding(w, h, legs, corridor, 700 + i),
+                     lf if i % 3 == 0 else crlf))
+    maps.append(("serpentine", "serpentine-200x200-lanes-4", serpentine(200, 4, 5, 4), crlf))
+    maps.append(("serpentine", "serpentine-255x255-lanes-2", serpentine(255, 2, 4, 4), lf))
+    maps.append(("serpentine", "serpentine-255x255-lanes-5", serpentine(255, 5, 6, 5), crlf))
+    return maps
+
+
+def write_all(folder, held=False):
+    """Writes every generated map (held: every held-out map) into FOLDER/FAMILY/ and gives (family, path)
+    of every map of every family, the bench255 maps (not held out) at their places in the repository."""
     out = []
-    for family, name, grid, line_end in generated():
+    for family, name, grid, line_end in (held_out() if held else generated()):
         os.makedirs(os.path.join(folder, family), exist_ok=True)
         path = os.path.join(folder, family, name + ".txt")
         data = grid.text(line_end)
@@ -293,14 +321,19 @@ def write_all(folder):
             with open(path, "wb") as f:
                 f.write(data)
         out.append((family, path))
-    out += [("bench255", os.path.join(ROOT, p)) for p in BENCH255]
+    if not held:
+        out += [("bench255", os.path.join(ROOT, p)) for p in BENCH255]
     return out
 
 
 def main():
-    if len(sys.argv) != 2:
+    args = sys.argv[1:]
+    held = args[:1] == ["--held-out"]
+    if held:
+        args = args[1:]
+    if len(args) != 1:
         sys.exit(__doc__)
-    for family, path in write_all(sys.argv[1]):
+    for family, path in write_all(args[0], held):
         print(family, path)
 
 

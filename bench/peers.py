@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """Times whole processes of trovanka-cesta beside two peers on the map families, and checks the targets.
 
-    bench/peers.py [--build DIR] [--rounds N] [--family NAME ...] [--quick]
+    bench/peers.py [--build DIR] [--rounds N] [--family NAME ...] [--quick] [--held-out]
 
 A user runs `trovanka-cesta MAP ROUTE` as a process, so each run here is a whole process, start-up and
 reading included: `trovanka-cesta MAP ROUTE` (the route into a temporary folder, removed before each run),
 `peer_bfs MAP` (the plain breadth-first search) and `peer_astar MAP` (A* with the bound along each axis).
-The maps are the families of bench/families.py. First every program runs once on every map and the number
+The maps are the families of bench/families.py (--held-out: its held-out maps, made from other seeds and
+sizes, which no tuning has looked at). First every program runs once on every map and the number
 of moves of the three must agree (the script stops with status 2 where they do not); then the programs
 take turns, map by map and round by round, the order of the three turning with the round, so that a drift
 of the shared machine falls on all three alike. Each figure is the median over the rounds. Each process is
@@ -149,10 +150,14 @@ def main():
     parser.add_argument("--rounds", type=int, help="turns of each program on each map (default 21, --quick 3)")
     parser.add_argument("--family", action="append", help="only this family (more than once: several)")
     parser.add_argument("--quick", action="store_true", help="3 rounds, for a smoke test")
+    parser.add_argument("--held-out", action="store_true",
+                        help="the held-out maps: the same families from other seeds and sizes, to check a gain "
+                             "on maps it was not tuned on")
     options = parser.parse_args()
     rounds = options.rounds or (3 if options.quick else 21)
 
-    maps = families.write_all(os.path.join(options.build, "bench", "families"))
+    folder = "families-held-out" if options.held_out else "families"
+    maps = families.write_all(os.path.join(options.build, "bench", folder), options.held_out)
     known = sorted({family for family, _ in maps})
     if options.family:
         for name in options.family:
@@ -276,19 +281,16 @@ def report(results, rounds):
                 f"medium tracks, search net of start-up at least {MEDIUM_NET_VS_ASTAR:g}x faster than the A*: "
                 f"the least {min(nets):.2f}x, geometric mean {geomean(nets):.2f}x over {len(nets)} maps")
 
-    large = by_family.get("bench255", [])
+    # Every 255 x 255 map counts, the long serpentines as much as the benchmark's own maps.
+    large = [r for r in results if r["size"] == (255, 255)]
     if large:
         slowest = max(large, key=lambda r: r["median"]["trovanka"])
         over = [r for r in large if r["median"]["trovanka"] > LARGE_MS]
         verdict(not over,
-                f"every map of bench255 within {LARGE_MS:g} ms as a process: {len(over)} of {len(large)} over; "
+                f"every 255 x 255 map within {LARGE_MS:g} ms as a process: {len(over)} of {len(large)} over; "
                 f"the slowest, {os.path.basename(slowest['path'])}, {slowest['median']['trovanka']:.2f} ms")
         for r in over:
             print(f"         {os.path.basename(r['path'])}: {r['median']['trovanka']:.2f} ms")
-    others = [r for r in results if r["size"] == (255, 255) and r["family"] != "bench255"]
-    if others:
-        print("  (not a target) the other 255 x 255 maps: " +
-              ", ".join(f"{os.path.basename(r['path'])} {r['median']['trovanka']:.2f} ms" for r in others))
     return 0 if all(verdicts) else 1
 
 
