@@ -11,6 +11,7 @@
 #include "search/Axis.h"
 #include "search/CellBits.h"
 #include "search/Moves.h"
+#include "search/Orientation.h"
 #include "search/Schedule.h"
 #include "search/Tuning.h"
 
@@ -32,10 +33,9 @@ SearchResult searchWithWords(const Pole& pole, Cell start, const detail::SearchT
         .hledej();
 }
 
-// The search of hledej(), its rounds steered by `tuning`.
-SearchResult search(const Pole& pole, Cell start, const detail::SearchTuning& tuning, SearchThreads threads) {
-    if (!pole.contains(start.x, start.y) || pole(start.x, start.y) == kOffPath) return {};
-    if (pole(start.x, start.y) == kGoal) return {{start}, 1, {}};
+// The search of `pole` as the search lays it, its rounds steered by `tuning`.
+SearchResult searchLaid(const Pole& pole, Cell start, const detail::SearchTuning& tuning,
+                        SearchThreads threads) {
     // The bounds that see the walls hold a row or a column of cells in four words at most.
     if (pole.sirka() > 256) throw std::length_error("map too wide to search");
     // A column's rows as bits: one word for every 64 rows.
@@ -51,6 +51,17 @@ SearchResult search(const Pole& pole, Cell start, const detail::SearchTuning& tu
         default:
             throw std::length_error("map too high to search");
     }
+}
+
+// The search of hledej(), its rounds steered by `tuning`: on the map as it is or turned about its diagonal
+// (Orientation.h), whose shortest routes are those of the map, turned.
+SearchResult search(const Pole& pole, Cell start, const detail::SearchTuning& tuning, SearchThreads threads) {
+    if (!pole.contains(start.x, start.y) || pole(start.x, start.y) == kOffPath) return {};
+    if (pole(start.x, start.y) == kGoal) return {{start}, 1, {}};
+    if (!detail::searchesTurned(pole)) return searchLaid(pole, start, tuning, threads);
+    SearchResult result = searchLaid(detail::turned(pole), detail::turned(start), tuning, threads);
+    detail::turnBack(result.route);
+    return result;
 }
 
 }  // namespace

@@ -95,4 +95,13 @@ inline constexpr int kLeastLeg = 8;
 // costs about as much as moving this many rows.
 inline constexpr int kFewRowsToTranspose = 128;
 
+// Which way the search lays the map (Orientation.h): turned about its diagonal where the runs of open cells
+// down the columns are shorter than kShortColumnRun cells on average, so that a column's set of rows holds a
+// few states where a word could hold 64, and the runs along the rows are kTurnRunFactor times as long or
+// more, so that turning gives the sets longer runs to hold. A map of fewer than kTurnFromOpenCells open
+// cells has few sets to a level either way, and is searched as it is.
+inline constexpr double kShortColumnRun = 8.0;
+inline constexpr double kTurnRunFactor = 2.0;
+inline constexpr std::size_t kTurnFromOpenCells = 4096;
+
 }  // namespace trovanka::detail

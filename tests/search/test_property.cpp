@@ -7,8 +7,8 @@
 #include <string>
 
 #include "testing/MapCheck.h"
-#include "testing/RouteCheck.h"
 #include "testing/MapFamilies.h"
+#include "testing/RouteCheck.h"
 
 namespace trovanka {
 namespace {
@@ -42,6 +42,8 @@ constexpr test::MapLimits kSmall{24, 24};
 constexpr test::MapLimits kUpTo64{64, 64};
 // Heights past 64 take a second word for a column's rows.
 constexpr test::MapLimits kTall{40, 130};
+// Stripes along the rows this large are searched turned about the diagonal.
+constexpr test::MapLimits kUpTo128{128, 128};
 
 INSTANTIATE_TEST_SUITE_P(
     Families, AgreesWithThePlainSearch,
@@ -54,8 +56,9 @@ INSTANTIATE_TEST_SUITE_P(
         FamilyRun{MapFamily::AntiDiagonalCorridor, 400, kUpTo64},
         FamilyRun{MapFamily::AntiDiagonalCorridor, 200, kTall}, FamilyRun{MapFamily::Stripes, 1200, kSmall},
         FamilyRun{MapFamily::Stripes, 400, kUpTo64}, FamilyRun{MapFamily::Stripes, 160, kTall},
-        FamilyRun{MapFamily::Rooms, 1200, kSmall}, FamilyRun{MapFamily::Rooms, 400, kUpTo64},
-        FamilyRun{MapFamily::Rooms, 160, kTall}, FamilyRun{MapFamily::GoalBehindThinWall, 1200, kSmall},
+        FamilyRun{MapFamily::Stripes, 300, kUpTo128}, FamilyRun{MapFamily::Rooms, 1200, kSmall},
+        FamilyRun{MapFamily::Rooms, 400, kUpTo64}, FamilyRun{MapFamily::Rooms, 160, kTall},
+        FamilyRun{MapFamily::GoalBehindThinWall, 1200, kSmall},
         FamilyRun{MapFamily::GoalBehindThinWall, 400, kUpTo64},
         FamilyRun{MapFamily::GoalBehindThinWall, 160, kTall}, FamilyRun{MapFamily::Spiral, 1200, kSmall},
         FamilyRun{MapFamily::Spiral, 400, kUpTo64}, FamilyRun{MapFamily::Spiral, 160, kTall}),
