@@ -112,7 +112,7 @@ class SearchSchedule {
         const std::uint64_t visitedBefore = round_.visited();
         const Clock::time_point start = Clock::now();
         const bool goesOn = goOn_;
-        if (!goOn_) round_.start(limit, !closeBounds());
+        if (!goOn_) round_.start(limit, !closeBounds() || farAboveCloseBounds(limit));
         goOn_ = false;
         // The budget is spent only before the bounds that see the walls are made; without a wall the axes
         // know nearly all that those could.
@@ -191,8 +191,17 @@ class SearchSchedule {
     }
 
     // Whether the bounds close to the route are made (the split bound, or the reach): the next limit then
-    // depends only on whether a round drops any state, not on how many (see limitAfter()).
+    // depends only on whether a round drops any state, not on how many (see limitAfter()), unless the
+    // round's limit is far above their start.
     bool closeBounds() const { return bounds_.split().inUse() || made_.reach; }
+
+    // Whether `limit` is far enough above the start's bound of the close bounds, and small enough beside
+    // it, for a round at it to be followed by one without a limit where it drops little (limitAfter()).
+    bool farAboveCloseBounds(std::uint32_t limit) const {
+        const std::uint32_t start = bounds_.start;
+        return limit != kUnlimited && limit - start >= tuning_.closeSlack &&
+               std::uint64_t(limit - start) * tuning_.closeGapDivisor <= start;
+    }
 
     // The limit of the round after one at `limit` that visited `visited` states and found no route within
     // it. Another round with a limit while rounds are cheap or the bounds drop most of what they meet. With
@@ -212,9 +221,7 @@ class SearchSchedule {
         if (!close && visited >= tuning_.cheapRound && dropped < tuning_.droppedPerVisited * visited)
             return kUnlimited;
         const std::uint32_t start = bounds_.start;
-        const std::uint32_t gap = limit - start;
-        if (close && gap >= tuning_.closeSlack && std::uint64_t(gap) * tuning_.closeGapDivisor <= start &&
-            tuning_.closeDropped.below(dropped, visited))
+        if (close && farAboveCloseBounds(limit) && tuning_.closeDropped.below(dropped, visited))
             return kUnlimited;
         const std::uint32_t step =
             bounds_.split().inUse() || !made_.reach ? limit - start + 1 : std::max(1u, (limit - start) / 2);

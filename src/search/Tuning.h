@@ -60,13 +60,14 @@ struct SearchTuning {
     // far smaller adds too little to the other to pass the bound that sees the walls.
     Share splitPartsFrom{1, 5};
     // With the bounds close to the route (the split bound or the reach), a round `closeSlack` moves or
-    // more above the start's bound, that gap at most a closeGapDivisor-th of the start's bound, whose drops
-    // (a landing of several rows counted once) are below `closeDropped` of the states it visited, is
-    // followed by one without a limit: close bounds that see a track well are off by fewer moves, and ones
-    // that drop so little on so long a route save less than the many rounds still to come cost.
+    // more above the start's bound, that gap at most a closeGapDivisor-th of the start's bound, that
+    // dropped fewer states than `closeDropped` of those it visited, is followed by one without a limit:
+    // close bounds that see a track well are off by fewer moves, and ones that drop so little on so long a
+    // route save less than the many rounds still to come cost (where they pay, near the route of a winding
+    // track, they drop twice as many states as a round visits, and more).
     std::uint32_t closeSlack = 4;
     std::uint32_t closeGapDivisor = 16;
-    Share closeDropped{1, 2};
+    Share closeDropped{1, 1};
     // The reach and the split bound are made together with the bounds that see the walls, not only after a
     // round with those fell short.
     bool closerBoundsWithWalls = false;
