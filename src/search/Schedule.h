@@ -10,7 +10,8 @@
 //   went over the budget                makes the bounds that see the walls (afterBudget)
 //   met within its limit                has its route
 //   ran dry, dropping nothing there     knows there is no route
-//   else                                takes the next limit, or makes bounds first (afterShortRound):
+//   else                                takes the next limit (none where the bounds drop little of what
+//                                       a round visits), or makes bounds first (afterShortRound):
 //     had the axes alone on a map with walls and dropped little of what it visited
 //                                       makes the bounds that see the walls at once, the budget unspent
 //     had the bounds that see the walls, and no closer ones yet
@@ -204,7 +205,8 @@ class SearchSchedule {
     }
 
     // The limit of the round after one at `limit` that visited `visited` states and found no route within
-    // it. Another round with a limit while rounds are cheap or the bounds drop most of what they meet. With
+    // it. Another round with a limit while rounds are cheap or the bounds drop most of what they meet (once
+    // the budget no longer holds, a round that drops a small part of what it visits is not cheap). With
     // the split bound or the reach the limit stays, as those come close to the route: with the split bound,
     // made only where the track's legs follow the axes, the step doubles from the start's bound; with the
     // reach alone the first steps are single moves, and they grow by half. Elsewhere the step is at least
@@ -219,6 +221,9 @@ class SearchSchedule {
         const bool close = closeBounds();
         const std::uint64_t dropped = round_.drops().count;
         if (!close && visited >= tuning_.cheapRound && dropped < tuning_.droppedPerVisited * visited)
+            return kUnlimited;
+        if (!close && (made_.walls || !grid_.hasWalls) && visited >= tuning_.weakRoundFrom &&
+            tuning_.weakRoundDropped.below(dropped, visited))
             return kUnlimited;
         const std::uint32_t start = bounds_.start;
         if (close && farAboveCloseBounds(limit) && tuning_.closeDropped.below(dropped, visited))

@@ -38,6 +38,11 @@ struct SearchTuning {
     // A round with a limit is followed by another with a limit while it drops at least this many states
     // per state it visits: the bounds then save more than the repeated rounds cost.
     std::uint64_t droppedPerVisited = 2;
+    // Once the budget no longer applies (the bounds that see the walls made, or no walls), a round of this
+    // many states or more that drops below this share of them is followed by one without a limit: the
+    // bounds prune so little that a round without one visits hardly more than the next round with one.
+    std::uint64_t weakRoundFrom = 4096;
+    Share weakRoundDropped{1, 4};
     // The least step of the limit from round to round, as a part of the limit (1 / limitStepDivisor): on
     // winding maps a round just short of the shortest route costs nearly as much as one just beyond it.
     std::uint32_t limitStepDivisor = 16;
