@@ -171,14 +171,15 @@ class SearchSchedule {
         std::uint32_t next = limitAfter(limit, round.states);
         if (round.end == RoundEnd::Met) next = std::min(next, round.moves);
         // The axes alone drop little where the route winds far from the straight line between its ends:
-        // there every further round with them is as long as one without a limit, up to the budget. A round
-        // without a limit next goes on to the budget as it is.
+        // there every further round with them is as long as one without a limit, up to the budget. Where the
+        // next round has no limit anyway, it spends the budget and the walls' bounds follow as usual.
         if (!made_.walls && grid_.hasWalls && next != kUnlimited && round.states >= tuning_.weakAxesFrom &&
             tuning_.weakAxesDropped.below(round_.drops().count, round.states))
             return afterBudget(next);
         if (bounds_.walls().inUse() && !made_.reach && addCloserBounds()) next = bounds_.start;
-        // Without a limit no bound drops a state that has a route, and a bound kept would only cost its
-        // masks on every move; the every-bound preset keeps them, for the tests.
+        // Without a limit a bound drops only states that have no route at all, few on the tracks that come
+        // here, and kept it would cost its masks on every move; the every-bound preset keeps them, for the
+        // tests.
         if (next == kUnlimited && !tuning_.keepWeakBounds) {
             bounds_.walls().setAside();
             bounds_.split().drop();
