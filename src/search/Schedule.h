@@ -10,8 +10,15 @@
 //   went over the budget                makes the bounds that see the walls (afterBudget)
 //   met within its limit                has its route
 //   ran dry, dropping nothing there     knows there is no route
-//   else                                takes the next limit, and bounds closer to the route where those
-//                                       that see the walls fell short (afterShortRound)
+//   else                                takes the next limit (none where the bounds drop little of what
+//                                       a round visits), or makes bounds first (afterShortRound):
+//     had the axes alone on a map with walls and dropped little of what it visited
+//                                       makes the bounds that see the walls at once, the budget unspent
+//     had the bounds that see the walls, and no closer ones yet
+//                                       makes the split bound (where the track's two kinds of legs are
+//                                       both large) or the reach (addCloserBounds)
+//     had the closer bounds, stayed below the route far above the start's bound, and dropped little
+//                                       goes on without a limit, and without the bounds that see the walls
 //
 // Every bound is a lower bound, so every round drops only states that no route within its limit passes,
 // and the order of these steps decides only the work, never the route's length.
@@ -106,7 +113,7 @@ class SearchSchedule {
         const std::uint64_t visitedBefore = round_.visited();
         const Clock::time_point start = Clock::now();
         const bool goesOn = goOn_;
-        if (!goOn_) round_.start(limit, !closeBounds());
+        if (!goOn_) round_.start(limit, !closeBounds() || farAboveCloseBounds(limit));
         goOn_ = false;
         // The budget is spent only before the bounds that see the walls are made; without a wall the axes
         // know nearly all that those could.
@@ -163,7 +170,20 @@ class SearchSchedule {
     std::uint32_t afterShortRound(const Round& round, std::uint32_t limit) {
         std::uint32_t next = limitAfter(limit, round.states);
         if (round.end == RoundEnd::Met) next = std::min(next, round.moves);
+        // The axes alone drop little where the route winds far from the straight line between its ends:
+        // there every further round with them is as long as one without a limit, up to the budget. Where the
+        // next round has no limit anyway, it spends the budget and the walls' bounds follow as usual.
+        if (!made_.walls && grid_.hasWalls && next != kUnlimited && round.states >= tuning_.weakAxesFrom &&
+            tuning_.weakAxesDropped.below(round_.drops().count, round.states))
+            return afterBudget(next);
         if (bounds_.walls().inUse() && !made_.reach && addCloserBounds()) next = bounds_.start;
+        // Without a limit a bound drops only states that have no route at all, few on the tracks that come
+        // here, and kept it would cost its masks on every move; the every-bound preset keeps them, for the
+        // tests.
+        if (next == kUnlimited && !tuning_.keepWeakBounds) {
+            bounds_.walls().setAside();
+            bounds_.split().drop();
+        }
         // A round that writes many lines faults far less on huge pages: one without a limit on a map without
         // walls, and any after the bounds that see the walls are made (the long rounds of a winding track).
         // Before those, a round without a limit on a map with walls ends at the budget, and its lines take a
@@ -173,21 +193,42 @@ class SearchSchedule {
     }
 
     // Whether the bounds close to the route are made (the split bound, or the reach): the next limit then
-    // depends only on whether a round drops any state, not on how many (see limitAfter()).
+    // depends only on whether a round drops any state, not on how many (see limitAfter()), unless the
+    // round's limit is far above their start.
     bool closeBounds() const { return bounds_.split().inUse() || made_.reach; }
 
+    // Whether `limit` is far enough above the start's bound of the close bounds, and small enough beside
+    // it, for a round at it to be followed by one without a limit where it drops little (limitAfter()).
+    bool farAboveCloseBounds(std::uint32_t limit) const {
+        const std::uint32_t start = bounds_.start;
+        return limit != kUnlimited && limit - start >= tuning_.closeSlack &&
+               std::uint64_t(limit - start) * tuning_.closeGapDivisor <= start;
+    }
+
     // The limit of the round after one at `limit` that visited `visited` states and found no route within
-    // it. Another round with a limit while rounds are cheap or the bounds drop most of what they meet. With
+    // it. Another round with a limit while rounds are cheap or the bounds drop most of what they meet (once
+    // the budget no longer holds, a round that drops a small part of what it visits is not cheap). With
     // the split bound or the reach the limit stays, as those come close to the route: with the split bound,
     // made only where the track's legs follow the axes, the step doubles from the start's bound; with the
     // reach alone the first steps are single moves, and they grow by half. Elsewhere the step is at least
     // the tuning's part of the limit.
+    // The close bounds fall short by a few moves where they see the track well. Where a round
+    // `closeSlack` moves above their start has found no route on a route so long that those moves are a
+    // small part of it, and the bounds dropped little, they miss moves that grow with the route (a long
+    // serpentine loses speed at every turn): the steps, tiny beside the limit, would take many rounds to
+    // reach the route, each costing nearly what one without a limit costs. On a short route a gap of a few
+    // moves is a large part of it, and the bounds still drop much near the route (rooms).
     std::uint32_t limitAfter(std::uint32_t limit, std::uint64_t visited) const {
         const bool close = closeBounds();
-        if (!close && visited >= tuning_.cheapRound &&
-            round_.drops().count < tuning_.droppedPerVisited * visited)
+        const std::uint64_t dropped = round_.drops().count;
+        if (!close && visited >= tuning_.cheapRound && dropped < tuning_.droppedPerVisited * visited)
+            return kUnlimited;
+        if (!close && (made_.walls || !grid_.hasWalls) && visited >= tuning_.weakRoundFrom &&
+            tuning_.weakRoundDropped.below(dropped, visited))
             return kUnlimited;
         const std::uint32_t start = bounds_.start;
+        if (close && farAboveCloseBounds(limit) && tuning_.closeDropped.below(dropped, visited))
+            return kUnlimited;
         const std::uint32_t step =
             bounds_.split().inUse() || !made_.reach ? limit - start + 1 : std::max(1u, (limit - start) / 2);
         return std::max(limit + step, close ? 0 : limit + limit / tuning_.limitStepDivisor);
@@ -222,10 +263,19 @@ class SearchSchedule {
         return bounds_.start;
     }
 
-    // The split of the cells for the split bound, where the track has legs enough; tried once.
+    // The split of the cells for the split bound, where the track has legs enough and the smaller part is
+    // not far smaller than the other; tried once.
     std::optional<CellSplit> splitWithLegs() {
         made_.split = true;
-        return SplitLimit<W>::splitWithLegs(grid_.pole, bounds_.walls().columnsStronger(), tuning_.legsFrom);
+        std::optional<CellSplit> split =
+            SplitLimit<W>::splitWithLegs(grid_.pole, bounds_.walls().columnsStronger(), tuning_.legsFrom);
+        // A part far smaller than the other charges few moves: the sum is then little more than the larger
+        // part's bound, which charges fewer moves than the bound that sees the walls along its axis and so
+        // says less than the bound the search holds already (a serpentine of lanes along one axis).
+        if (split && tuning_.splitPartsFrom.below(std::min(split->columnCells, split->rowCells),
+                                                  split->columnCells + split->rowCells))
+            return std::nullopt;
+        return split;
     }
 
     // Makes the split bound of `split`, with the reach made so far, and keeps it where it raises the start's

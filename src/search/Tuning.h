@@ -27,17 +27,28 @@ struct SearchTuning {
     // the walls' bounds could be made; on a walled one the budget caps what the axes alone may waste.
     std::uint64_t budgetPerCell = 1;
 
+    // A round with the axes alone on a map with walls that visits this many states or more and drops below
+    // this share of them is followed by the bounds that see the walls at once: the route winds, and the
+    // rest of the budget would be spent on rounds as long as those without a limit.
+    std::uint64_t weakAxesFrom = 4096;
+    Share weakAxesDropped{1, 8};
+
     // A round that visits fewer states than this is cheap enough to repeat with a larger limit.
     std::uint64_t cheapRound = 32768;
     // A round with a limit is followed by another with a limit while it drops at least this many states
     // per state it visits: the bounds then save more than the repeated rounds cost.
     std::uint64_t droppedPerVisited = 2;
+    // Once the budget no longer applies (the bounds that see the walls made, or no walls), a round of this
+    // many states or more that drops below this share of them is followed by one without a limit: the
+    // bounds prune so little that a round without one visits hardly more than the next round with one.
+    std::uint64_t weakRoundFrom = 4096;
+    Share weakRoundDropped{1, 4};
     // The least step of the limit from round to round, as a part of the limit (1 / limitStepDivisor): on
     // winding maps a round just short of the shortest route costs nearly as much as one just beyond it.
     std::uint32_t limitStepDivisor = 16;
 
-    // Bounds that gain little are kept all the same (the bounds that see the walls are never set aside, the
-    // split bound is kept whatever it says at the start).
+    // Bounds that gain little are kept all the same (the bounds that see the walls are never set aside, not
+    // even for a round without a limit; the split bound is kept whatever it says at the start).
     bool keepWeakBounds = false;
     // The bounds that see the walls are set aside where they put the start less than
     // max(setAsideLeast, lastLimit / setAsideDivisor) above the largest limit tried: rooms joined by doors,
@@ -50,6 +61,18 @@ struct SearchTuning {
     // The split bound is made only where the cells on legs along the weaker axis are this share of the
     // track or more: elsewhere the split has nothing to give that axis.
     Share legsFrom{1, 10};
+    // The split bound is made only where its smaller part holds this share of the track or more: a part
+    // far smaller adds too little to the other to pass the bound that sees the walls.
+    Share splitPartsFrom{1, 5};
+    // With the bounds close to the route (the split bound or the reach), a round `closeSlack` moves or
+    // more above the start's bound, that gap at most a closeGapDivisor-th of the start's bound, that
+    // dropped fewer states than `closeDropped` of those it visited, is followed by one without a limit:
+    // close bounds that see a track well are off by fewer moves, and ones that drop so little on so long a
+    // route save less than the many rounds still to come cost (where they pay, near the route of a winding
+    // track, they drop twice as many states as a round visits, and more).
+    std::uint32_t closeSlack = 4;
+    std::uint32_t closeGapDivisor = 16;
+    Share closeDropped{1, 1};
     // The reach and the split bound are made together with the bounds that see the walls, not only after a
     // round with those fell short.
     bool closerBoundsWithWalls = false;
@@ -66,6 +89,7 @@ struct SearchTuning {
         t.keepWeakBounds = true;
         t.remakeWithReachFrom = {0, 1};
         t.legsFrom = {0, 1};
+        t.splitPartsFrom = {0, 1};
         t.closerBoundsWithWalls = true;
         return t;
     }
