@@ -20,7 +20,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "runtime/ZeroedAllocator.h"
+#include "runtime/ZeroedVector.h"
 #include "search/CellBits.h"
 #include "search/bounds/FreeAxisReach.h"
 

@@ -2,12 +2,14 @@
 // before: a bound would take values left over from an earlier size for states already reached.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <thread>
 
-#include "runtime/ZeroedAllocator.h"
+#include "runtime/ZeroedVector.h"
 #include "support/ProcessStatus.h"
 
 namespace trovanka {
@@ -65,6 +67,10 @@ TEST(ZeroedVector, KeepsTheValuesItIsMadeWith) {
 }
 
 TEST(ZeroedVector, GivesBackTheLargeBlocksItMapped) {
+    // The helpers of the pools of earlier tests end on their own, giving back their stacks meanwhile.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (test::processStatus("Threads") > 1 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     const long before = test::processStatus("VmSize");
     ASSERT_GT(before, 0);
     // Sizes that end inside a huge page.
