@@ -68,12 +68,13 @@ grep -qx 'Files: \*' "$copyright" && grep -qx 'License: Expat' "$copyright" || f
 for program in trovanka trovanka-cesta; do
     file -b "$unpacked/usr/bin/$program" | grep ', stripped' > /dev/null || fail "$program is not stripped"
 done
-# The command line needs no Qt: it loads only the C and C++ runtime, libpng and zlib for its pictures, and
-# libacl, with which the careful writer keeps a replaced file's access list.
+# The command line needs no Qt: it loads only the C library (with its loader and libm), libpng and zlib for
+# its pictures, and libacl, with which the careful writer keeps a replaced file's access list. The C++
+# runtime is linked into it, as loading it would cost more than a small map's search.
 needed=$(objdump -p "$unpacked/usr/bin/trovanka-cesta" | awk '$1 == "NEEDED" {print $2}' | sort | tr '\n' ' ')
 for library in $needed; do
     case $library in
-        libc.so.* | libm.so.* | libgcc_s.so.* | libstdc++.so.* | libpthread.so.* | libpng16.so.* | libz.so.* | libacl.so.*) ;;
+        libc.so.* | ld-linux*.so.* | libm.so.* | libpthread.so.* | libpng16.so.* | libz.so.* | libacl.so.*) ;;
         *) fail "trovanka-cesta needs $library" ;;
     esac
 done

@@ -37,20 +37,26 @@ constexpr const char* kTooLargeReason = "mapa je větší než 255 x 255";
 constexpr const char* kNoMemoryMessage = "trovanka-cesta: nedostatek paměti";
 constexpr const char* kStandardOutput = "standardní výstup nelze zapsat: ";
 
-// The map, read and painted as the window does it.
+// The map, read as the window reads it, and painted as the window paints it where a picture is asked for.
 struct LoadedMap {
     Pole pole;
-    Canvas canvas{kMaxSide, kMaxSide};
+    std::optional<Canvas> canvas;  // the map picture; none where no picture is made
     LoadResult load{LoadOutcome::CannotOpen, {}};
 };
 
-// Reads `mapFile`; false (its message told) when it cannot be read or is refused.
-bool loadMap(const std::string& mapFile, LoadedMap& loaded) {
+// Reads `mapFile`, and paints it where `paint`; false (its message told) when it cannot be read or is
+// refused. A picture takes a 255 x 255 raster to paint, which a route alone does not need.
+bool loadMap(const std::string& mapFile, bool paint, LoadedMap& loaded) {
     try {
-        std::int32_t sirka = 0;
-        std::int32_t vyska = 0;
-        loaded.load = trovanka::loadMap(
-            mapFile, sirka, vyska, [&]() -> Canvas& { return loaded.canvas; }, loaded.pole);
+        if (paint) {
+            std::int32_t sirka = 0;
+            std::int32_t vyska = 0;
+            loaded.load = trovanka::loadMap(
+                mapFile, sirka, vyska, [&]() -> Canvas& { return loaded.canvas.emplace(kMaxSide, kMaxSide); },
+                loaded.pole);
+        } else {
+            loaded.load = loadGrid(mapFile, loaded.pole);
+        }
     } catch (const EInOutError& e) {
         tell(fileMessage(e.path(), readFailureReason(e.ErrorCode())));
         return false;
@@ -71,7 +77,8 @@ bool loadMap(const std::string& mapFile, LoadedMap& loaded) {
 // Writes the picture of the map with `route` over it (none when empty) to `pictureFile`; false (told) on
 // failure.
 bool writePicture(const std::string& pictureFile, const LoadedMap& loaded, const std::vector<Cell>& route) {
-    const Canvas picture = routePicture(loaded.canvas, loaded.load.pictureWidth, loaded.load.pictureHeight,
+    // A map is painted from its first row on, and it has one at least.
+    const Canvas picture = routePicture(*loaded.canvas, loaded.load.pictureWidth, loaded.load.pictureHeight,
                                         route, loaded.pole.sirka(), loaded.pole.vyska());
     const EncodedPng png = encodePng(picture);
     if (!png.error.empty()) {
@@ -91,7 +98,7 @@ int find(const Options& options) {
     const std::string& mapFile = options.files[0];
     const std::string* route = options.files.size() == 2 ? &options.files[1] : nullptr;
     LoadedMap loaded;
-    if (!loadMap(mapFile, loaded)) return kExitMapError;
+    if (!loadMap(mapFile, options.pictureFile.has_value(), loaded)) return kExitMapError;
     // Whatever would be refused is refused once the map is read, before anything is searched or
     // written.
     if (options.pictureFile && sameFile(*options.pictureFile, mapFile)) {
@@ -147,7 +154,7 @@ int verdictOut(const std::string& line, int status) {
 
 int check(const std::string& mapFile, const std::string& file) {
     LoadedMap loaded;
-    if (!loadMap(mapFile, loaded)) return kExitMapError;
+    if (!loadMap(mapFile, false, loaded)) return kExitMapError;
     const std::optional<Cell> start = findStart(loaded.pole);
     // Without a start every route is checked against (0, 0), which no map has, and it is read to its end
     // all the same, so that a file that is no route is told as such.

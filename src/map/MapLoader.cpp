@@ -27,7 +27,8 @@ void reopen(TextFile& fmapa, const std::string& path, const std::optional<FileId
     expectFirstFile(fmapa, path, first);
 }
 
-// The third pass: paints every cell and puts its character into the grid.
+// The third pass: paints every cell, where there is a canvas to paint into, and puts its character into the
+// grid.
 void paintMap(TextFile& fmapa, const std::string& path, const std::optional<FileIdentity>& first, int sirka,
               int vyska, const std::function<Canvas&()>& canvas, Pole& pole) {
     const int krokx = cellSize(sirka);
@@ -40,9 +41,11 @@ void paintMap(TextFile& fmapa, const std::string& path, const std::optional<File
     line.reserve(std::size_t(sirka));
     for (int row = 1; row <= vyska; ++row) {
         text.readLine(line, std::size_t(sirka));
-        // The picture comes into being with its first cell, not before.
-        if (!target) target = &canvas();
-        paintRow(*target, row, line, sirka, krokx, kroky);
+        if (canvas) {
+            // The picture comes into being with its first cell, not before.
+            if (!target) target = &canvas();
+            paintRow(*target, row, line, sirka, krokx, kroky);
+        }
         for (std::size_t i = 0; i < line.size(); ++i) pole.set(int(i) + 1, row, std::uint8_t(line[i]));
     }
     // Written to while it was painted: the rows read may come from two versions of it.
@@ -57,16 +60,9 @@ LoadResult loadMap(const std::string& path, std::int32_t& sirka, std::int32_t& v
 }
 
 LoadResult loadGrid(const std::string& path, Pole& pole) {
-    std::optional<Canvas> canvas;
     std::int32_t sirka = 0;
     std::int32_t vyska = 0;
-    return loadMap(
-        path, sirka, vyska,
-        [&]() -> Canvas& {
-            if (!canvas) canvas.emplace(kMaxSide, kMaxSide);
-            return *canvas;
-        },
-        pole);
+    return loadMap(path, sirka, vyska, {}, pole);
 }
 
 LoadResult loadMap(const std::string& path, std::int32_t& sirka, std::int32_t& vyska,

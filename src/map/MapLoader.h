@@ -23,7 +23,7 @@ inline constexpr const char* kMapChangedMessage = "Soubor mapy se během načít
 enum class LoadOutcome {
     CannotOpen,  // the file could not be opened (or is no regular file); nothing changed
     TooLarge,    // wider or higher than kMaxSide; nothing painted, grid emptied
-    Painted,     // painted; the grid holds the map
+    Painted,     // read whole and painted (where a canvas was given); the grid holds the map
 };
 
 struct LoadResult {
@@ -39,12 +39,13 @@ struct LoadResult {
 
 // Loads the map file `path` (a name in the system's bytes): measures it into `sirka` (width) and `vyska`
 // (height), paints every cell into the canvas that `canvas()` returns (asked for only when painting
-// starts), and fills `pole` with the map. The width pass comes first and stops at kMaxSide + 1 bytes;
-// a map too wide is refused with `vyska` 0, its lines never counted. The height pass stops at
-// kMaxSide + 1 lines. A failure after the file was opened throws EInOutError, with `sirka` and `vyska`
-// holding the counts reached (`vyska` 0 during the width pass) and `pole` empty; the file is closed on
-// every path. Each pass reads the file the first opened, unchanged (FileIdentity, where the file operations
-// give one): another file by that name, or the file written to, throws EInOutError with kMapChangedMessage.
+// starts; an empty `canvas` paints nothing), and fills `pole` with the map. The width pass comes first and
+// stops at kMaxSide + 1 bytes; a map too wide is refused with `vyska` 0, its lines never counted. The height
+// pass stops at kMaxSide + 1 lines. A failure after the file was opened throws EInOutError, with `sirka` and
+// `vyska` holding the counts reached (`vyska` 0 during the width pass) and `pole` empty; the file is closed
+// on every path. Each pass reads the file the first opened, unchanged (FileIdentity, where the file
+// operations give one): another file by that name, or the file written to, throws EInOutError with
+// kMapChangedMessage.
 LoadResult loadMap(const std::string& path, std::int32_t& sirka, std::int32_t& vyska,
                    const std::function<Canvas&()>& canvas, Pole& pole);
 
@@ -52,8 +53,8 @@ LoadResult loadMap(const std::string& path, std::int32_t& sirka, std::int32_t& v
 LoadResult loadMap(const std::string& path, std::int32_t& sirka, std::int32_t& vyska,
                    const std::function<Canvas&()>& canvas, Pole& pole, FileOps& fileOps);
 
-// Loads the map file `path` into `pole` as loadMap() does, painting into a canvas of its own that is then
-// dropped: for callers that need the grid alone. Throws EInOutError as loadMap() does.
+// Loads the map file `path` into `pole` as loadMap() does, with the same passes and checks, but paints
+// nothing: for callers that need the grid alone. Throws EInOutError as loadMap() does.
 LoadResult loadGrid(const std::string& path, Pole& pole);
 
 }  // namespace trovanka

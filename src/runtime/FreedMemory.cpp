@@ -40,11 +40,14 @@ void unmap(const Pages& pages) {
 }  // namespace
 
 // What lies outside the aligned range is given back at once, since an unmapping must start on a page.
+// Fewer bytes than a huge page never lie on one, and are mapped as they are.
 Pages mapPages(std::size_t bytes) {
     const std::size_t length = wholePages(bytes);
-    void* p = ::mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE,
-                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    const std::size_t room = length < kHugePage ? length : length + kHugePage;
+    void* p =
+        ::mmap(nullptr, room, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (p == MAP_FAILED) throw std::bad_alloc();
+    if (room == length) return {p, length, 0, false};
     const std::uintptr_t from = reinterpret_cast<std::uintptr_t>(p);
     const std::uintptr_t aligned = (from + kHugePage - 1) / kHugePage * kHugePage;
     if (aligned > from) ::munmap(p, aligned - from);

@@ -19,7 +19,7 @@ void releaseFreedMemory();
 // The size of a huge page, where the system has them.
 inline constexpr std::size_t kHugePage = std::size_t(2) << 20;
 
-// Pages of their own for one user at a time, aligned to a huge page.
+// Pages of their own for one user at a time, aligned to a huge page where they are one or more.
 struct Pages {
     void* data = nullptr;
     std::size_t bytes = 0;

@@ -10,8 +10,10 @@ namespace trovanka {
 
 namespace {
 
-// How long a helper watches for the next piece of work before it sleeps.
-constexpr std::chrono::microseconds kWatch{2000};
+// How long a helper watches for the next piece of work before it sleeps: long enough for the pieces of
+// work of one level, which follow each other within a fraction of this, short enough that helpers left
+// idle between levels, or after the last, soon give their processors back to the programs beside them.
+constexpr std::chrono::microseconds kWatch{500};
 
 void pause() {
 #if defined(__x86_64__) || defined(__i386__)

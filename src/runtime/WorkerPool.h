@@ -39,9 +39,8 @@ class WorkerPool {
   private:
     // What the helpers share with the pool, and keep while they run.
     struct Shared {
-        // A helper waits for work by watching round for a while (a level of a search follows the one
-        // before within a millisecond, and waking a sleeping thread can take as long), then sleeps on
-        // started.
+        // A helper waits for work by watching round for a while (waking a sleeping thread can take as long
+        // as a piece of work of a level), then sleeps on started.
         std::mutex mutex;
         std::condition_variable started;
         std::atomic<std::uint64_t> round{0};  // counts the pieces of work handed out

@@ -1,6 +1,7 @@
 // The search hands each long level to a few threads at once and gathers what they made as soon as run()
 // returns: every thread must have run the piece, once, and ended, whether or not one of them threw.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
@@ -10,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "support/ProcessStatus.h"
 #include "runtime/WorkerPool.h"
+#include "support/ProcessStatus.h"
 
 namespace trovanka {
 namespace {
@@ -95,6 +96,29 @@ TEST(WorkerPool, ThreadsEndOnTheirOwnOnceThePoolIsGone) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     // At most as many as before: the threads of pools of earlier tests may have ended meanwhile.
     EXPECT_LE(threadCount(), before);
+}
+
+// The processor time the process has used so far.
+std::chrono::microseconds processorTime() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return std::chrono::seconds(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           std::chrono::microseconds(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+}
+
+// Helpers that watched for work without end would hold their processors for as long as the pool lives,
+// taking them from every other program, as between the searches of a long run.
+TEST(WorkerPool, IdleHelpersSleep) {
+    WorkerPool pool(4);
+    std::atomic<unsigned> ran{0};
+    pool.run([&](unsigned) { ++ran; });
+    EXPECT_EQ(ran, pool.size());
+    // Long past the time a helper watches for work; then idle for a while, in which four watching helpers
+    // would take some 400 ms of processor time.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const auto before = processorTime();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_LT(processorTime() - before, std::chrono::milliseconds(50));
 }
 
 // Which threads throw, and what comes back: the lowest one's failure, once every thread has ended.

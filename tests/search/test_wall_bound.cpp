@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "support/TestMap.h"
 #include "search/Axis.h"
+#include "support/TestMap.h"
 #include "testing/MapFamilies.h"
 #include "testing/PlainSearch.h"
 
@@ -258,11 +258,11 @@ TEST(WallBound, WithTheReachNeverAboveTheFewestMovesFromAReachedState) {
         const std::vector<std::uint16_t> moves = test::distancesToGoal(grid, pole);
         WallBound columns(cells, ExactAxis::Columns, topSpeed(width), topSpeed(height));
         WallBound rows(cells, ExactAxis::Rows, topSpeed(height), topSpeed(width));
-        const std::vector<std::uint8_t> byColumns = columns.saturatedMoves();
-        const std::vector<std::uint8_t> byRows = rows.saturatedMoves();
+        const ZeroedVector<std::uint8_t> byColumns = columns.saturatedMoves();
+        const ZeroedVector<std::uint8_t> byRows = rows.saturatedMoves();
         ReachBounds reach = withReach(cells, width, height);
-        const std::vector<std::uint8_t> byColumnsWithReach = reach.columns.saturatedMoves();
-        const std::vector<std::uint8_t> byRowsWithReach = reach.rows.saturatedMoves();
+        const ZeroedVector<std::uint8_t> byColumnsWithReach = reach.columns.saturatedMoves();
+        const ZeroedVector<std::uint8_t> byRowsWithReach = reach.rows.saturatedMoves();
         // Every state reached from the start at rest, level by level; goals end a route.
         std::vector<char> seen(grid.size(), 0);
         std::vector<State> level{{start.x, start.y, 0, 0}};
@@ -379,8 +379,8 @@ TEST(WallBound, AlongTheRowsIsAlongTheColumnsOfTheSwappedMap) {
                 swapped.setLimit(limit);
                 sameMasks(false);
             }
-            const std::vector<std::uint8_t> byRows = rows.saturatedMoves();
-            const std::vector<std::uint8_t> bySwapped = swapped.saturatedMoves();
+            const ZeroedVector<std::uint8_t> byRows = rows.saturatedMoves();
+            const ZeroedVector<std::uint8_t> bySwapped = swapped.saturatedMoves();
             for (int vy = -rowSpeed; vy <= rowSpeed; ++vy) {
                 for (int x = 1; x <= width; ++x) {
                     for (int y = 1; y <= height; ++y) {

@@ -117,7 +117,7 @@ FreeAxisReach reachAlongExactAxis(WallBound& toGoals, const CellBits& cells) {
     const std::size_t columns = cells.width;
     const std::size_t words = cells.words;
     const int speed = toGoals.exactSpeed();
-    const std::vector<std::uint64_t>& ahead = toGoals.finiteStates();
+    const WallBound::Words& ahead = toGoals.finiteStates();
     const std::vector<std::uint64_t> arrivals = withWords(int(words), [&](auto w) {
         return arrivalsFromRest<decltype(w)::value>(cells, toGoals.axis(), speed, toGoals.freeSpeed());
     });

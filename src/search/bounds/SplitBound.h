@@ -65,8 +65,8 @@ class SplitBound {
     int columnSpeed_;
     int rowSpeed_;
     // Per state of each bound: its moves, 254 for 254 or more, 255 for none (see WallBound::saturatedMoves).
-    std::vector<std::uint8_t> byColumns_;
-    std::vector<std::uint8_t> byRows_;
+    ZeroedVector<std::uint8_t> byColumns_;
+    ZeroedVector<std::uint8_t> byRows_;
 };
 
 }  // namespace trovanka

@@ -116,7 +116,7 @@ void WallBound::markComplete() {
     complete_ = true;
     if (!layout_.transposed) return;
     // Per velocity, the swapped map's columns (the map's rows) become rows again.
-    outReached_.assign(mask_.size(), 0);
+    outReached_.resize(mask_.size());
     const std::size_t plane = std::size_t(layout_.columns) * std::size_t(layout_.words);
     const std::size_t outPlane = std::size_t(layout_.outColumns) * std::size_t(layout_.outWords);
     for (int v = 0; v < layout_.velocities; ++v) {
@@ -215,7 +215,7 @@ std::uint32_t WallBound::fromRest(int column, int row) {
     return kUnreachable;
 }
 
-std::vector<std::uint8_t> WallBound::saturatedMoves() {
+ZeroedVector<std::uint8_t> WallBound::saturatedMoves() {
     // Per eight bits, the eight bytes (in memory order) that are 0xFF where a bit is set.
     static const std::array<std::uint64_t, 256> byteMasks = [] {
         std::array<std::uint64_t, 256> masks{};
@@ -232,7 +232,7 @@ std::vector<std::uint8_t> WallBound::saturatedMoves() {
     layers_.changes.reserve(64 * reached_.size());
     while (nextLayer()) {
     }
-    std::vector<std::uint8_t> moves(reached_.size() * 64, 255);
+    ZeroedVector<std::uint8_t> moves(reached_.size() * 64, 255);
     for (std::size_t layer = 0; layer < layers_.starts.size(); ++layer) {
         const std::size_t end =
             layer + 1 < layers_.starts.size() ? layers_.starts[layer + 1] : layers_.changes.size();
@@ -255,7 +255,7 @@ std::vector<std::uint8_t> WallBound::saturatedMoves() {
     if (!layout_.transposed) return moves;
     // Per velocity, the swapped map's columns (the map's rows) become rows again; rows past the map's last
     // one hold no state.
-    std::vector<std::uint8_t> asMapLies(mask_.size() * 64, 255);
+    ZeroedVector<std::uint8_t> asMapLies(mask_.size() * 64, 255);
     const std::size_t plane = std::size_t(layout_.columns) * std::size_t(layout_.words) * 64;
     const std::size_t outPlane = std::size_t(layout_.outColumns) * std::size_t(layout_.outWords) * 64;
     for (int v = 0; v < layout_.velocities; ++v) {
@@ -266,7 +266,7 @@ std::vector<std::uint8_t> WallBound::saturatedMoves() {
     return asMapLies;
 }
 
-const std::vector<std::uint64_t>& WallBound::finiteStates() {
+const WallBound::Words& WallBound::finiteStates() {
     while (nextLayer()) {
     }
     return layout_.transposed ? outReached_ : reached_;
@@ -314,7 +314,7 @@ template <int W>
 // Columns exact: the states (x, y, v) from which one move lands on a state of the latest layer at
 // (x + v', y', v'): |v - v'| <= 1 and |y - y'| <= freeSpeed_.
 template <int W>
-void WallBound::predecessorsByColumns(std::size_t changed, const std::vector<std::uint64_t>& source) {
+void WallBound::predecessorsByColumns(std::size_t changed, const Words& source) {
     const int landed = int(changed / std::size_t(layout_.columns)) - exactSpeed_;
     const int x = int(changed % std::size_t(layout_.columns)) - landed;
     if (x < 0 || x >= layout_.columns) return;
@@ -344,8 +344,7 @@ void WallBound::predecessorsByColumns(std::size_t changed, const std::vector<std
 }
 
 template <int W>
-void WallBound::predecessorsOf(const std::vector<std::size_t>& slots,
-                               const std::vector<std::uint64_t>& source) {
+void WallBound::predecessorsOf(const std::vector<std::size_t>& slots, const Words& source) {
     for (const std::size_t s : slots) predecessorsByColumns<W>(s, source);
 }
 
@@ -376,8 +375,7 @@ bool WallBound::takePending(std::vector<std::size_t>& slots) {
 }
 
 template <int W>
-void WallBound::maskLatest(const std::vector<std::size_t>& slots, bool counted,
-                           std::vector<std::uint64_t>& source) {
+void WallBound::maskLatest(const std::vector<std::size_t>& slots, bool counted, Words& source) {
     for (const std::size_t s : slots) {
         const std::uint64_t* cells = &free_.counted[s % std::size_t(layout_.columns) * W];
         for (int k = 0; k < W; ++k) {

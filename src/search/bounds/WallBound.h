@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "runtime/ZeroedVector.h"
 #include "search/CellBits.h"
 #include "search/bounds/FreeAxisReach.h"
 
@@ -28,6 +29,8 @@ namespace trovanka {
 class WallBound {
   public:
     enum class ExactAxis { Columns, Rows };
+    // Rows of states per slot, zero until written: most slots of a large map are never written.
+    using Words = ZeroedVector<std::uint64_t>;
 
     // The bound on the goals of the map whose cells are `cells`, exact along `axis`: velocities -exactSpeed
     // .. exactSpeed along it, landing anywhere within freeSpeed cells along the other axis. The grid must
@@ -53,18 +56,18 @@ class WallBound {
     }
     // The rows whose bound is finite; every row while not all bounds are known.
     const std::uint64_t* finite(int velocity, std::size_t column) const {
-        const std::vector<std::uint64_t>& reached = layout_.transposed ? outReached_ : reached_;
+        const Words& reached = layout_.transposed ? outReached_ : reached_;
         return complete_ ? &reached[outSlot(velocity, column) * std::size_t(layout_.outWords)] : ones_.data();
     }
     int words() const { return layout_.outWords; }
 
     // Every state's bound, all of them computed: at (((velocity + exactSpeed) * columns + column) * words() *
     // 64 + row - 1), the number of moves, 254 for 254 or more, 255 where no relaxed route exists.
-    std::vector<std::uint8_t> saturatedMoves();
+    ZeroedVector<std::uint8_t> saturatedMoves();
 
     // Every state that has a relaxed route, all bounds computed: per slot, at ((velocity + exactSpeed) *
     // columns + column) * words(), the rows.
-    const std::vector<std::uint64_t>& finiteStates();
+    const Words& finiteStates();
     ExactAxis axis() const { return axis_; }
     int exactSpeed() const { return exactSpeed_; }
     int freeSpeed() const { return freeSpeed_; }
@@ -94,9 +97,9 @@ class WallBound {
     void closeOverFreeMoves();
     // Marks pending the predecessors of the rows `source` holds in the slots `slots`.
     template <int W>
-    void predecessorsOf(const std::vector<std::size_t>& slots, const std::vector<std::uint64_t>& source);
+    void predecessorsOf(const std::vector<std::size_t>& slots, const Words& source);
     template <int W>
-    void predecessorsByColumns(std::size_t changed, const std::vector<std::uint64_t>& source);
+    void predecessorsByColumns(std::size_t changed, const Words& source);
     // Every bound is known: complete_, and outReached_ where columns and rows are swapped.
     void markComplete();
     // Where columns and rows are swapped: layers_.outChanges and layers_.outStarts hold the first `layers`
@@ -111,7 +114,7 @@ class WallBound {
     // `source` in the slots `slots` becomes the rows of latest_ there where a landing counts (`counted`)
     // or where it is free.
     template <int W>
-    void maskLatest(const std::vector<std::size_t>& slots, bool counted, std::vector<std::uint64_t>& source);
+    void maskLatest(const std::vector<std::size_t>& slots, bool counted, Words& source);
     template <int W>
     void touch(std::size_t target, const std::uint64_t* rows);
 
@@ -129,8 +132,8 @@ class WallBound {
     // Swapped, per block of 64 columns by one word of rows, while a layer is swapped (zero between): the
     // layer's rows, which of the block's 64 words hold any (a bit each), and how many rows they hold.
     struct SwapBlocks {
-        std::vector<std::uint64_t> blocks;
-        std::vector<std::uint64_t> blockWords;
+        Words blocks;
+        Words blockWords;
         std::vector<int> blockRows;
         std::vector<std::size_t> usedBlocks;
     };
@@ -171,14 +174,14 @@ class WallBound {
     Layout layout_;
     // Per slot: the rows a state may stand on, neither "X" nor a goal, with a velocity a car can hold there.
     std::vector<std::uint64_t> open_;
-    std::vector<std::uint64_t> reached_;  // per slot: the rows whose bound is known (within the layers made)
-    std::vector<std::uint64_t> latest_;   // per slot: the rows of the latest layer
-    std::vector<std::uint64_t> pending_;  // per slot: the candidates for the next layer
-    std::vector<std::uint64_t> mask_;     // per slot as the map lies: the rows within the limit
-    std::vector<std::uint64_t> outReached_;  // swapped, once every bound is known: reached_ as the map lies
+    Words reached_;     // per slot: the rows whose bound is known (within the layers made)
+    Words latest_;      // per slot: the rows of the latest layer
+    Words pending_;     // per slot: the candidates for the next layer
+    Words mask_;        // per slot as the map lies: the rows within the limit
+    Words outReached_;  // swapped, once every bound is known: reached_ as the map lies
     std::vector<std::uint64_t> ones_;
-    std::vector<char> done_;             // per slot: every open row has its bound
-    std::vector<std::uint64_t> source_;  // per slot: the rows whose predecessors are being found
+    std::vector<char> done_;  // per slot: every open row has its bound
+    Words source_;            // per slot: the rows whose predecessors are being found
     Slots slots_;
     SwapBlocks swap_;
     FreeMoves free_;
