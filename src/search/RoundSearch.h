@@ -123,20 +123,22 @@ class RoundSearch {
     }
 
     // The rows that forward move k lands on in column pair `nx` at row velocity vy2, from `shiftedRows` (the
-    // rows of the line moved by the row velocity changed by dy, at dy + 1), that no bound drops, counting
-    // in `dropped` those that a larger limit would keep.
-    [[gnu::always_inline]] RowSet<W> forwardRows(const std::array<RowSet<W>, 3>& shiftedRows, std::uint8_t k,
-                                                 std::int32_t nx, int vy2, LevelLimit at,
-                                                 DroppedTally& dropped) const {
+    // rows of the line moved by the row velocity changed by dy, at dy + 1), that no bound drops, into
+    // `rows`, counting in `dropped` those that a larger limit would keep; false when none is left, and
+    // `rows` then holds nothing of use. The caller's own `rows` is the one the bounds narrow: a set
+    // returned by value would be copied, and a copy read in wider pieces than its words were written in
+    // waits for the writes to reach the cache.
+    [[gnu::always_inline]] bool forwardRows(const std::array<RowSet<W>, 3>& shiftedRows, std::uint8_t k,
+                                            std::int32_t nx, int vy2, LevelLimit at, DroppedTally& dropped,
+                                            RowSet<W>& rows) const {
         const std::size_t col = grid_.column(std::uint32_t(nx));
-        RowSet<W> rows = shiftedRows[std::size_t(kChanges[k].dy + 1)] & grid_.open[col];
-        if (isEmpty(rows)) return rows;
+        rows = shiftedRows[std::size_t(kChanges[k].dy + 1)] & grid_.open[col];
+        if (isEmpty(rows)) return false;
         if (at.nothingPasses) {
             dropped.note(rows);
-            return {};
+            return false;
         }
-        if (!bounds_.forward.keep(rows, {nx, col, vy2, std::uint32_t(vy2 + grid_.vmax)}, dropped)) return {};
-        return rows;
+        return bounds_.forward.keep(rows, {nx, col, vy2, std::uint32_t(vy2 + grid_.vmax)}, dropped);
     }
 
     std::array<RowSet<W>, 3> shiftedRowsOf(const LevelLine<W>& p) const {
@@ -162,8 +164,8 @@ class RoundSearch {
                     const std::uint32_t r2 = std::uint32_t(vy2 + grid_.vmax);
                     const std::size_t target = grid_.lineIndex(std::uint32_t(nx), r2);
                     if (Shared && (target < part.from || target >= part.to)) continue;
-                    const RowSet<W> rows = forwardRows(shiftedRows, k, nx, vy2, at, dropped);
-                    if (isEmpty(rows)) continue;
+                    RowSet<W> rows;
+                    if (!forwardRows(shiftedRows, k, nx, vy2, at, dropped, rows)) continue;
                     const Line<W>& l = spread_.lines()[target];
                     RowSet<W> met = rows & grid_.goals[grid_.column(std::uint32_t(nx))];
                     addTo(met, rows & l.backward);
@@ -176,7 +178,8 @@ class RoundSearch {
                     }
                     const RowSet<W> newRows = without(rows, l.forward);
                     if (!isEmpty(newRows))
-                        mark(part, target, newRows, k, std::uint64_t(i) * 8 + k, &Line<W>::forward);
+                        mark(part, target, std::uint32_t(nx), r2, newRows, k, std::uint64_t(i) * 8 + k,
+                             &Line<W>::forward);
                 }
                 return true;
             });
@@ -191,7 +194,9 @@ class RoundSearch {
         for (std::uint8_t k = 0; k <= last; ++k) {
             std::int32_t nx;
             int vy2;
-            if (forwardTarget(p, k, nx, vy2)) forwardRows(shiftedRows, k, nx, vy2, levelLimit_, dropped);
+            RowSet<W> rows;
+            if (forwardTarget(p, k, nx, vy2))
+                forwardRows(shiftedRows, k, nx, vy2, levelLimit_, dropped, rows);
         }
         return pruned;
     }
@@ -224,19 +229,18 @@ class RoundSearch {
 
     // The rows of `origins` (the line's rows moved back by its row velocity) that backward move k comes
     // from in column pair `px` at row velocity vyPrev, standing on neither "X" nor a goal, that no bound
-    // drops; `dropped` as for forwardRows().
-    [[gnu::always_inline]] RowSet<W> backwardRows(const RowSet<W>& origins, std::int32_t px, int vyPrev,
-                                                  LevelLimit at, DroppedTally& dropped) const {
+    // drops, into `rows`; `dropped`, `rows` and what it returns as for forwardRows().
+    [[gnu::always_inline]] bool backwardRows(const RowSet<W>& origins, std::int32_t px, int vyPrev,
+                                             LevelLimit at, DroppedTally& dropped, RowSet<W>& rows) const {
         const std::uint32_t rPrev = std::uint32_t(vyPrev + grid_.vmax);
         const std::size_t col = grid_.column(std::uint32_t(px));
-        RowSet<W> rows = without(origins & grid_.open[col], grid_.goals[col]) & grid_.possible[rPrev];
-        if (isEmpty(rows)) return rows;
+        rows = without(origins & grid_.open[col], grid_.goals[col]) & grid_.possible[rPrev];
+        if (isEmpty(rows)) return false;
         if (at.nothingPasses) {
             dropped.note(rows);
-            return {};
+            return false;
         }
-        if (!bounds_.backward.keep(rows, {px, col, vyPrev, rPrev}, dropped)) return {};
-        return rows;
+        return bounds_.backward.keep(rows, {px, col, vyPrev, rPrev}, dropped);
     }
 
     // The backward moves of `part` from the level backward_: the predecessors of its states, at the level's
@@ -256,8 +260,8 @@ class RoundSearch {
                     const std::uint32_t rPrev = std::uint32_t(vyPrev + grid_.vmax);
                     const std::size_t target = grid_.lineIndex(std::uint32_t(px), rPrev);
                     if (Shared && (target < part.from || target >= part.to)) continue;
-                    const RowSet<W> rows = backwardRows(origins, px, vyPrev, at, dropped);
-                    if (isEmpty(rows)) continue;
+                    RowSet<W> rows;
+                    if (!backwardRows(origins, px, vyPrev, at, dropped, rows)) continue;
                     const Line<W>& l = spread_.lines()[target];
                     const RowSet<W> met = rows & l.forward;
                     if (!isEmpty(met)) {
@@ -269,7 +273,8 @@ class RoundSearch {
                     }
                     const RowSet<W> newRows = without(rows, l.backward);
                     if (!isEmpty(newRows))
-                        mark(part, target, newRows, k, std::uint64_t(i) * 8 + k, &Line<W>::backward);
+                        mark(part, target, std::uint32_t(px), rPrev, newRows, k, std::uint64_t(i) * 8 + k,
+                             &Line<W>::backward);
                 }
                 return true;
             });
@@ -284,7 +289,9 @@ class RoundSearch {
         for (std::uint8_t k = 0; k <= last; ++k) {
             std::int32_t px;
             int vyPrev;
-            if (backwardTarget(p, k, px, vyPrev)) backwardRows(origins, px, vyPrev, levelLimit_, dropped);
+            RowSet<W> rows;
+            if (backwardTarget(p, k, px, vyPrev))
+                backwardRows(origins, px, vyPrev, levelLimit_, dropped, rows);
         }
         return pruned;
     }
@@ -353,24 +360,27 @@ class RoundSearch {
         drops_.count += count;
     }
 
-    // Records that the rows `newRows` of line `target` were reached by change k, the move at place `at`, on
-    // the side `side` (the member forward or backward), and queues the line for the next level, all in
-    // `part`.
-    void mark(LevelPart<W>& part, std::size_t target, const RowSet<W>& newRows, std::uint8_t k,
-              std::uint64_t at, RowSet<W> Line<W>::*side) {
+    // Records that the rows `newRows` of line `target` (column pair `pairX`, row velocity index `velocity`)
+    // were reached by change k, the move at place `at`, on the side `side` (the member forward or
+    // backward), and queues the line for the next level, all in `part`. Inlined into the moves, which hold
+    // the rows in registers: handed over in memory, they would be read back in wider pieces than they were
+    // written in, which waits for the writes to reach the cache.
+    [[gnu::always_inline]] void mark(LevelPart<W>& part, std::size_t target, std::uint32_t pairX,
+                                     std::uint32_t velocity, const RowSet<W>& newRows, std::uint8_t k,
+                                     std::uint64_t at, RowSet<W> Line<W>::*side) {
         addTo(spread_.lines().writable(target, part.writer).*side, newRows);
         Trail::record(*part.trailOut, target, k, newRows);
         const std::uint32_t fresh = std::uint32_t(part.lines.size());
         const std::uint32_t place = part.queued.placeOf(std::uint32_t(target), fresh);
         if (place == fresh) {
-            part.lines.push_back(
-                {std::uint32_t(target / grid_.velocities), std::uint32_t(target % grid_.velocities), {}});
+            part.lines.push_back({pairX, velocity, newRows});
             if (part.shared) {
                 part.firstMarks.push_back(at);
                 part.firstMarkChanges[at / 8] |= std::uint8_t(1u << (at % 8));
             }
+        } else {
+            addTo(part.lines[place].rows, newRows);
         }
-        addTo(part.lines[place].rows, newRows);
     }
 
     const SearchGrid<W> grid_;
