@@ -187,7 +187,8 @@ class RoundSearch {
                     if (Shared && (target < part.from || target >= part.to)) continue;
                     RowSet<W> rows;
                     if (!forwardRows(shiftedRows, k, nx, col, vy2, at, dropped, rows)) continue;
-                    const Line<W>& l = spread_.lines()[target];
+                    const std::uint32_t block = spread_.lines().blockPlace(target);
+                    const Line<W>& l = spread_.lines().at(target, block);
                     RowSet<W> met = rows & grid_.goals[col];
                     addTo(met, rows & l.backward);
                     if (!isEmpty(met)) {
@@ -199,7 +200,7 @@ class RoundSearch {
                     }
                     const RowSet<W> newRows = without(rows, l.forward);
                     if (!isEmpty(newRows))
-                        mark(part, target, std::uint32_t(nx), r2, newRows, k, std::uint64_t(i) * 8 + k,
+                        mark(part, target, block, std::uint32_t(nx), r2, newRows, k, std::uint64_t(i) * 8 + k,
                              &Line<W>::forward);
                 }
                 return true;
@@ -290,7 +291,8 @@ class RoundSearch {
                     if (Shared && (target < part.from || target >= part.to)) continue;
                     RowSet<W> rows;
                     if (!backwardRows(origins, px, col, vyPrev, at, dropped, rows)) continue;
-                    const Line<W>& l = spread_.lines()[target];
+                    const std::uint32_t block = spread_.lines().blockPlace(target);
+                    const Line<W>& l = spread_.lines().at(target, block);
                     const RowSet<W> met = rows & l.forward;
                     if (!isEmpty(met)) {
                         const int y = lowestBit(met);
@@ -301,8 +303,8 @@ class RoundSearch {
                     }
                     const RowSet<W> newRows = without(rows, l.backward);
                     if (!isEmpty(newRows))
-                        mark(part, target, std::uint32_t(px), rPrev, newRows, k, std::uint64_t(i) * 8 + k,
-                             &Line<W>::backward);
+                        mark(part, target, block, std::uint32_t(px), rPrev, newRows, k,
+                             std::uint64_t(i) * 8 + k, &Line<W>::backward);
                 }
                 return true;
             });
@@ -390,15 +392,16 @@ class RoundSearch {
         drops_.count += count;
     }
 
-    // Records that the rows `newRows` of line `target` (column pair `pairX`, row velocity index `velocity`)
+    // Records that the rows `newRows` of line `target` (its block at `block`, as the line store's
+    // blockPlace() gave it, column pair `pairX`, row velocity index `velocity`)
     // were reached by change k, the move at place `at`, on the side `side` (the member forward or
     // backward), and queues the line for the next level, all in `part`. Inlined into the moves, which hold
     // the rows in registers: handed over in memory, they would be read back in wider pieces than they were
     // written in, which waits for the writes to reach the cache.
-    [[gnu::always_inline]] void mark(LevelPart<W>& part, std::size_t target, std::uint32_t pairX,
-                                     std::uint32_t velocity, const RowSet<W>& newRows, std::uint8_t k,
-                                     std::uint64_t at, RowSet<W> Line<W>::*side) {
-        addTo(spread_.lines().writable(target, part.writer).*side, newRows);
+    [[gnu::always_inline]] void mark(LevelPart<W>& part, std::size_t target, std::uint32_t block,
+                                     std::uint32_t pairX, std::uint32_t velocity, const RowSet<W>& newRows,
+                                     std::uint8_t k, std::uint64_t at, RowSet<W> Line<W>::*side) {
+        addTo(spread_.lines().writable(target, part.writer, block).*side, newRows);
         Trail::record(*part.trailOut, target, k, newRows);
         const std::uint32_t fresh = std::uint32_t(part.lines.size());
         const std::uint32_t place = part.queued.placeOf(std::uint32_t(target), fresh);
