@@ -60,6 +60,11 @@ struct alignas(64) LevelPart {
     Meeting meeting{};
 };
 
+// A level of fewer lines than this is expanded without asking memory ahead for the lines its moves land on:
+// they are few enough to stay in the cache from level to level, and working out where each lies would cost
+// more than a miss saves (a line of a short level moves few rows, so its moves are cheap).
+inline constexpr std::size_t kPrefetchFromLines = 2048;
+
 // What a level's expansion came to: whether the sides met (and where), and the states its moves dropped
 // that a larger limit would keep, up to the meeting where they met.
 struct LevelOutcome {
@@ -158,13 +163,14 @@ class LevelSpread {
         if (Shared) findSources(part, level, forward);
         const std::size_t sources = Shared ? part.sources.size() : level.lines.size();
         const std::int32_t* pairs = forward ? grid_.axisX.next() : grid_.axisX.previous();
+        const bool ahead = level.lines.size() >= kPrefetchFromLines;
         for (std::size_t j = 0; j < sources; ++j) {
             std::size_t i = j;
             if constexpr (Shared) {
                 part.prunedBefore[j] = part.pruned;
                 i = part.sources[j];
             }
-            prefetchAhead<Shared>(part, level, j, pairs, forward ? 1 : -1);
+            if (ahead) prefetchAhead<Shared>(part, level, j, pairs, forward ? 1 : -1);
             if (!expand(i, level.lines[i])) return;
         }
     }

@@ -113,30 +113,51 @@ class RoundSearch {
     const SearchBounds<W>& bounds() const { return bounds_; }
 
   private:
-    // The pair and row velocity that forward move k of line `p` lands on: false where it leaves the map or
-    // its speed along the columns.
-    [[gnu::always_inline]] bool forwardTarget(const LevelLine<W>& p, std::uint8_t k, std::int32_t& nx,
+    // The column pairs that the moves of a line reach, forward or backward, with a change dx along the
+    // columns at dx + 1, and their columns (from 0); kNone where a move leaves the map or its speed. Looked
+    // up once a line, not once a move: three of its eight moves share each.
+    struct PairsReached {
+        std::array<std::int32_t, 3> pair;
+        std::array<std::size_t, 3> column;
+    };
+    // Those of line `p`, with `pairs` the column pairs after (forward) or before (backward) a move.
+    [[gnu::always_inline]] PairsReached pairsReached(const LevelLine<W>& p, const std::int32_t* pairs) const {
+        PairsReached reached;
+        for (std::size_t d = 0; d < 3; ++d) {
+            reached.pair[d] = pairs[std::size_t(p.pairX) * 3 + d];
+            reached.column[d] =
+                reached.pair[d] == Axis::kNone ? 0 : grid_.column(std::uint32_t(reached.pair[d]));
+        }
+        return reached;
+    }
+
+    // The pair, its column and the row velocity that forward move k of line `p` lands on, the line's pairs
+    // `reached`: false where it leaves the map or its speed along the columns.
+    [[gnu::always_inline]] bool forwardTarget(const LevelLine<W>& p, const PairsReached& reached,
+                                              std::uint8_t k, std::int32_t& nx, std::size_t& col,
                                               int& vy2) const {
-        nx = grid_.axisX.next()[std::size_t(p.pairX) * 3 + std::size_t(kChanges[k].dx + 1)];
+        nx = reached.pair[std::size_t(kChanges[k].dx + 1)];
+        col = reached.column[std::size_t(kChanges[k].dx + 1)];
         vy2 = grid_.velocityY(p.velocity) + kChanges[k].dy;
         return nx != Axis::kNone && vy2 >= -grid_.vmax && vy2 <= grid_.vmax;
     }
 
-    // The rows that forward move k lands on in column pair `nx` at row velocity vy2, from `shiftedRows` (the
-    // rows of the line moved by the row velocity changed by dy, at dy + 1), that no bound drops, counting
-    // in `dropped` those that a larger limit would keep.
-    [[gnu::always_inline]] RowSet<W> forwardRows(const std::array<RowSet<W>, 3>& shiftedRows, std::uint8_t k,
-                                                 std::int32_t nx, int vy2, LevelLimit at,
-                                                 DroppedTally& dropped) const {
-        const std::size_t col = grid_.column(std::uint32_t(nx));
-        RowSet<W> rows = shiftedRows[std::size_t(kChanges[k].dy + 1)] & grid_.open[col];
-        if (isEmpty(rows)) return rows;
+    // The rows that forward move k lands on in column pair `nx` (column `col`) at row velocity vy2, from
+    // `shiftedRows` (the rows of the line moved by the row velocity changed by dy, at dy + 1), that no bound
+    // drops, into `rows`, counting in `dropped` those that a larger limit would keep; false when none is
+    // left, and `rows` then holds nothing of use. The caller's own `rows` is the one the bounds narrow: a set
+    // returned by value would be copied, and a copy read in wider pieces than its words were written in
+    // waits for the writes to reach the cache.
+    [[gnu::always_inline]] bool forwardRows(const std::array<RowSet<W>, 3>& shiftedRows, std::uint8_t k,
+                                            std::int32_t nx, std::size_t col, int vy2, LevelLimit at,
+                                            DroppedTally& dropped, RowSet<W>& rows) const {
+        rows = shiftedRows[std::size_t(kChanges[k].dy + 1)] & grid_.open[col];
+        if (isEmpty(rows)) return false;
         if (at.nothingPasses) {
             dropped.note(rows);
-            return {};
+            return false;
         }
-        if (!bounds_.forward.keep(rows, {nx, col, vy2, std::uint32_t(vy2 + grid_.vmax)}, dropped)) return {};
-        return rows;
+        return bounds_.forward.keep(rows, {nx, col, vy2, std::uint32_t(vy2 + grid_.vmax)}, dropped);
     }
 
     std::array<RowSet<W>, 3> shiftedRowsOf(const LevelLine<W>& p) const {
@@ -155,17 +176,20 @@ class RoundSearch {
         spread_.template walkSources<Shared>(
             part, forward_, true, [&](std::size_t i, const LevelLine<W>& p) __attribute__((always_inline)) {
                 const std::array<RowSet<W>, 3> shiftedRows = shiftedRowsOf(p);
+                const PairsReached reached = pairsReached(p, grid_.axisX.next());
                 for (std::uint8_t k = 0; k < 8; ++k) {
                     std::int32_t nx;
+                    std::size_t col;
                     int vy2;
-                    if (!forwardTarget(p, k, nx, vy2)) continue;
+                    if (!forwardTarget(p, reached, k, nx, col, vy2)) continue;
                     const std::uint32_t r2 = std::uint32_t(vy2 + grid_.vmax);
                     const std::size_t target = grid_.lineIndex(std::uint32_t(nx), r2);
                     if (Shared && (target < part.from || target >= part.to)) continue;
-                    const RowSet<W> rows = forwardRows(shiftedRows, k, nx, vy2, at, dropped);
-                    if (isEmpty(rows)) continue;
-                    const Line<W>& l = spread_.lines()[target];
-                    RowSet<W> met = rows & grid_.goals[grid_.column(std::uint32_t(nx))];
+                    RowSet<W> rows;
+                    if (!forwardRows(shiftedRows, k, nx, col, vy2, at, dropped, rows)) continue;
+                    const std::uint32_t block = spread_.lines().blockPlace(target);
+                    const Line<W>& l = spread_.lines().at(target, block);
+                    RowSet<W> met = rows & grid_.goals[col];
                     addTo(met, rows & l.backward);
                     if (!isEmpty(met)) {
                         const int y = lowestBit(met);
@@ -176,7 +200,8 @@ class RoundSearch {
                     }
                     const RowSet<W> newRows = without(rows, l.forward);
                     if (!isEmpty(newRows))
-                        mark(part, target, newRows, k, std::uint64_t(i) * 8 + k, &Line<W>::forward);
+                        mark(part, target, block, std::uint32_t(nx), r2, newRows, k, std::uint64_t(i) * 8 + k,
+                             &Line<W>::forward);
                 }
                 return true;
             });
@@ -188,10 +213,14 @@ class RoundSearch {
         std::uint64_t pruned = 0;
         DroppedTally dropped{pruned, exactDrops_};
         const std::array<RowSet<W>, 3> shiftedRows = shiftedRowsOf(p);
+        const PairsReached reached = pairsReached(p, grid_.axisX.next());
         for (std::uint8_t k = 0; k <= last; ++k) {
             std::int32_t nx;
+            std::size_t col;
             int vy2;
-            if (forwardTarget(p, k, nx, vy2)) forwardRows(shiftedRows, k, nx, vy2, levelLimit_, dropped);
+            RowSet<W> rows;
+            if (forwardTarget(p, reached, k, nx, col, vy2))
+                forwardRows(shiftedRows, k, nx, col, vy2, levelLimit_, dropped, rows);
         }
         return pruned;
     }
@@ -214,29 +243,31 @@ class RoundSearch {
                 [this](const LevelLine<W>& p, std::uint8_t last) { return forwardPrunedOf(p, last); }));
     }
 
-    // The pair and row velocity that backward move k of line `p` comes from: false where none does.
-    [[gnu::always_inline]] bool backwardTarget(const LevelLine<W>& p, std::uint8_t k, std::int32_t& px,
+    // The pair, its column and the row velocity that backward move k of line `p` comes from, the line's
+    // pairs `reached`: false where none does.
+    [[gnu::always_inline]] bool backwardTarget(const LevelLine<W>& p, const PairsReached& reached,
+                                               std::uint8_t k, std::int32_t& px, std::size_t& col,
                                                int& vyPrev) const {
-        px = grid_.axisX.previous()[std::size_t(p.pairX) * 3 + std::size_t(kChanges[k].dx + 1)];
+        px = reached.pair[std::size_t(kChanges[k].dx + 1)];
+        col = reached.column[std::size_t(kChanges[k].dx + 1)];
         vyPrev = grid_.velocityY(p.velocity) - kChanges[k].dy;
         return px != Axis::kNone && vyPrev >= -grid_.vmax && vyPrev <= grid_.vmax;
     }
 
     // The rows of `origins` (the line's rows moved back by its row velocity) that backward move k comes
-    // from in column pair `px` at row velocity vyPrev, standing on neither "X" nor a goal, that no bound
-    // drops; `dropped` as for forwardRows().
-    [[gnu::always_inline]] RowSet<W> backwardRows(const RowSet<W>& origins, std::int32_t px, int vyPrev,
-                                                  LevelLimit at, DroppedTally& dropped) const {
+    // from in column pair `px` (column `col`) at row velocity vyPrev, standing on neither "X" nor a goal,
+    // that no bound drops, into `rows`; `dropped`, `rows` and what it returns as for forwardRows().
+    [[gnu::always_inline]] bool backwardRows(const RowSet<W>& origins, std::int32_t px, std::size_t col,
+                                             int vyPrev, LevelLimit at, DroppedTally& dropped,
+                                             RowSet<W>& rows) const {
         const std::uint32_t rPrev = std::uint32_t(vyPrev + grid_.vmax);
-        const std::size_t col = grid_.column(std::uint32_t(px));
-        RowSet<W> rows = without(origins & grid_.open[col], grid_.goals[col]) & grid_.possible[rPrev];
-        if (isEmpty(rows)) return rows;
+        rows = without(origins & grid_.open[col], grid_.goals[col]) & grid_.possible[rPrev];
+        if (isEmpty(rows)) return false;
         if (at.nothingPasses) {
             dropped.note(rows);
-            return {};
+            return false;
         }
-        if (!bounds_.backward.keep(rows, {px, col, vyPrev, rPrev}, dropped)) return {};
-        return rows;
+        return bounds_.backward.keep(rows, {px, col, vyPrev, rPrev}, dropped);
     }
 
     // The backward moves of `part` from the level backward_: the predecessors of its states, at the level's
@@ -249,16 +280,19 @@ class RoundSearch {
             part, backward_, false, [&](std::size_t i, const LevelLine<W>& p) __attribute__((always_inline)) {
                 const int vy = grid_.velocityY(p.velocity);
                 const RowSet<W> origins = shifted(p.rows, -vy);
+                const PairsReached reached = pairsReached(p, grid_.axisX.previous());
                 for (std::uint8_t k = 0; k < 8; ++k) {
                     std::int32_t px;
+                    std::size_t col;
                     int vyPrev;
-                    if (!backwardTarget(p, k, px, vyPrev)) continue;
+                    if (!backwardTarget(p, reached, k, px, col, vyPrev)) continue;
                     const std::uint32_t rPrev = std::uint32_t(vyPrev + grid_.vmax);
                     const std::size_t target = grid_.lineIndex(std::uint32_t(px), rPrev);
                     if (Shared && (target < part.from || target >= part.to)) continue;
-                    const RowSet<W> rows = backwardRows(origins, px, vyPrev, at, dropped);
-                    if (isEmpty(rows)) continue;
-                    const Line<W>& l = spread_.lines()[target];
+                    RowSet<W> rows;
+                    if (!backwardRows(origins, px, col, vyPrev, at, dropped, rows)) continue;
+                    const std::uint32_t block = spread_.lines().blockPlace(target);
+                    const Line<W>& l = spread_.lines().at(target, block);
                     const RowSet<W> met = rows & l.forward;
                     if (!isEmpty(met)) {
                         const int y = lowestBit(met);
@@ -269,7 +303,8 @@ class RoundSearch {
                     }
                     const RowSet<W> newRows = without(rows, l.backward);
                     if (!isEmpty(newRows))
-                        mark(part, target, newRows, k, std::uint64_t(i) * 8 + k, &Line<W>::backward);
+                        mark(part, target, block, std::uint32_t(px), rPrev, newRows, k,
+                             std::uint64_t(i) * 8 + k, &Line<W>::backward);
                 }
                 return true;
             });
@@ -281,10 +316,14 @@ class RoundSearch {
         std::uint64_t pruned = 0;
         DroppedTally dropped{pruned, exactDrops_};
         const RowSet<W> origins = shifted(p.rows, -grid_.velocityY(p.velocity));
+        const PairsReached reached = pairsReached(p, grid_.axisX.previous());
         for (std::uint8_t k = 0; k <= last; ++k) {
             std::int32_t px;
+            std::size_t col;
             int vyPrev;
-            if (backwardTarget(p, k, px, vyPrev)) backwardRows(origins, px, vyPrev, levelLimit_, dropped);
+            RowSet<W> rows;
+            if (backwardTarget(p, reached, k, px, col, vyPrev))
+                backwardRows(origins, px, col, vyPrev, levelLimit_, dropped, rows);
         }
         return pruned;
     }
@@ -353,24 +392,33 @@ class RoundSearch {
         drops_.count += count;
     }
 
-    // Records that the rows `newRows` of line `target` were reached by change k, the move at place `at`, on
-    // the side `side` (the member forward or backward), and queues the line for the next level, all in
-    // `part`.
-    void mark(LevelPart<W>& part, std::size_t target, const RowSet<W>& newRows, std::uint8_t k,
-              std::uint64_t at, RowSet<W> Line<W>::*side) {
-        addTo(spread_.lines().writable(target, part.writer).*side, newRows);
+    // Records that the rows `newRows` of line `target` (its block at `block`, as the line store's
+    // blockPlace() gave it, column pair `pairX`, row velocity index `velocity`)
+    // were reached by change k, the move at place `at`, on the side `side` (the member forward or
+    // backward), and queues the line for the next level, all in `part`. Inlined into the moves, which hold
+    // the rows in registers: handed over in memory, they would be read back in wider pieces than they were
+    // written in, which waits for the writes to reach the cache.
+    [[gnu::always_inline]] void mark(LevelPart<W>& part, std::size_t target, std::uint32_t block,
+                                     std::uint32_t pairX, std::uint32_t velocity, const RowSet<W>& newRows,
+                                     std::uint8_t k, std::uint64_t at, RowSet<W> Line<W>::*side) {
+        addTo(spread_.lines().writable(target, part.writer, block).*side, newRows);
         Trail::record(*part.trailOut, target, k, newRows);
         const std::uint32_t fresh = std::uint32_t(part.lines.size());
         const std::uint32_t place = part.queued.placeOf(std::uint32_t(target), fresh);
         if (place == fresh) {
-            part.lines.push_back(
-                {std::uint32_t(target / grid_.velocities), std::uint32_t(target % grid_.velocities), {}});
+            // Made in place, its fields written one by one from the registers: a line built aside and
+            // copied in would be read back in wider pieces than it was written in.
+            LevelLine<W>& line = part.lines.emplace_back();
+            line.pairX = pairX;
+            line.velocity = velocity;
+            for (std::size_t w = 0; w < W; ++w) line.rows[w] = newRows[w];
             if (part.shared) {
                 part.firstMarks.push_back(at);
                 part.firstMarkChanges[at / 8] |= std::uint8_t(1u << (at % 8));
             }
+        } else {
+            addTo(part.lines[place].rows, newRows);
         }
-        addTo(part.lines[place].rows, newRows);
     }
 
     const SearchGrid<W> grid_;

@@ -89,6 +89,28 @@ TEST(LineStore, LinesReadBackAsWrittenAndTheRestAsZero) {
     }
 }
 
+TEST(LineStore, ALineReadAndWrittenByItsBlockPlaceIsTheLineItself) {
+    const std::size_t count = 37;
+    Store store(count);
+    EXPECT_EQ(store.blockPlace(9), 0u);  // never written
+    EXPECT_TRUE(same(store.at(9, store.blockPlace(9)), Line<4>{}));
+    // Placed through the look-up that found no place; its neighbour in the block then has one, and both
+    // the read and the write by that place reach the neighbour, not line 9 nor a new block.
+    store.writable(9, 0, store.blockPlace(9)) = marked(9);
+    const std::uint32_t place = store.blockPlace(10);
+    EXPECT_NE(place, 0u);
+    EXPECT_TRUE(same(store.at(10, place), Line<4>{}));
+    store.writable(10, 0, place) = marked(10);
+    EXPECT_TRUE(same(store.at(9, store.blockPlace(9)), marked(9)));
+    EXPECT_TRUE(same(store.at(10, store.blockPlace(10)), marked(10)));
+    EXPECT_TRUE(holdsOnly(store, count, {9, 10}));
+    // Emptied, the block has no place again, and a line written anew is the only one.
+    store.clear();
+    EXPECT_EQ(store.blockPlace(10), 0u);
+    store.writable(10, 0, store.blockPlace(10)) = marked(10);
+    EXPECT_TRUE(holdsOnly(store, count, {10}));
+}
+
 TEST(LineStore, EveryLineOfAFullStore) {
     // Every block placed, in falling order, so that no line lies where its index would put it.
     const std::size_t count = 1001;

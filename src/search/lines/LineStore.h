@@ -53,6 +53,20 @@ class LineStore {
         return lines_[place(i) * kBlockLines + i % kBlockLines];
     }
 
+    // Where line i's block lies, 0 where it was never written: for reading the line (at()) and writing it
+    // (writable()) with one look-up.
+    std::uint32_t blockPlace(std::size_t i) const { return std::uint32_t(place(i)); }
+    // Line i, its block at `blockPlace` as blockPlace(i) gives it.
+    const Line<W>& at(std::size_t i, std::uint32_t blockPlace) const {
+        return lines_[std::size_t(blockPlace) * kBlockLines + i % kBlockLines];
+    }
+    // writable(i, writer), its block at `blockPlace` as blockPlace(i) gave it after the last write of line
+    // i's block: a block with a place keeps it, and its page is noted already.
+    Line<W>& writable(std::size_t i, unsigned writer, std::uint32_t blockPlace) {
+        if (blockPlace != 0) return lines_[std::size_t(blockPlace) * kBlockLines + i % kBlockLines];
+        return writable(i, writer);
+    }
+
     // Line i for writing by writer `writer`, its block placed if it has none yet. Writers may write at once,
     // each on a thread of its own, where no two touch lines of the same block.
     Line<W>& writable(std::size_t i, unsigned writer = 0) {
