@@ -164,9 +164,9 @@ std::shared_ptr<const Axis> axisOfLength(int length) {
 }
 
 int largestSpeed(const Axis& axis) {
-    int v = 0;
-    for (std::int32_t i = 0; i < axis.count(); ++i) v = std::max(v, std::abs(axis.velocity(i)));
-    return v;
+    // The car is fastest downward at position 1, with the whole line behind it, and as fast upward at the
+    // other end; the pairs of a position come by rising velocity.
+    return axis.count() == 0 ? 0 : -axis.velocity(axis.first(1));
 }
 
 std::uint32_t movesAlongDiagonal(const std::vector<char>& open, const std::vector<char>& goal, int from,

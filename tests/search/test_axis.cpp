@@ -87,6 +87,26 @@ TEST(Axis, PairsByRisingMoves) {
     EXPECT_EQ(moves[std::size_t(axis.index(2, -1))], 2u);
 }
 
+TEST(Axis, LargestSpeed) {
+    struct SpeedCase {
+        const char* name;
+        int length;
+        int speed;
+    };
+    const std::vector<SpeedCase> cases = {
+        {"one cell: never moves", 1, 0},
+        {"two cells: one step", 2, 1},
+        // 2 + 1 cells behind a car at speed 2, 3 + 2 + 1 = 6 past a line of six.
+        {"six cells", 6, 2},
+        // 16 * 17 / 2 = 136 cells behind it fit in 149, 17 * 18 / 2 = 153 do not.
+        {"past a word", 150, 16},
+    };
+    for (const SpeedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(largestSpeed(Axis(c.length)), c.speed);
+    }
+}
+
 TEST(Axis, MovesAlongADiagonal) {
     struct DiagonalCase {
         const char* name;
