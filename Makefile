@@ -74,7 +74,7 @@ bench: build
 
 # Whole processes of trovanka-cesta timed by turns beside two peer programs (a plain BFS and an A*) on the
 # map families of bench/families.py, and the targets checked; PEERS_ARGS passes options (--rounds N,
-# --family NAME, --quick).
+# --family NAME, --quick, --held-out).
 PEERS_PACKAGES = python3
 PEERS_ARGS ?=
 bench-peers: configure

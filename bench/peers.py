@@ -3,19 +3,22 @@
 
     bench/peers.py [--build DIR] [--rounds N] [--family NAME ...] [--quick] [--held-out]
 
-A user runs `trovanka-cesta MAP ROUTE` as a process, so each run here is a whole process, start-up and
-reading included: `trovanka-cesta MAP ROUTE` (the route into a temporary folder, removed before each run),
-`peer_bfs MAP` (the plain breadth-first search) and `peer_astar MAP` (A* with the bound along each axis).
+A user runs `trovanka-cesta` as a process, so each run here is a whole process, start-up and reading
+included: `trovanka-cesta MAP` (the route on standard output, as the peers give their answer),
+`trovanka-cesta MAP ROUTE` (the route written to its file in a temporary folder, removed before each run,
+with the durable write's two flushes to the disk), `peer_bfs MAP` (the plain breadth-first search) and
+`peer_astar MAP` (A* with the bound along each axis). The ratios and the targets compare the peers with the
+first, which does the same job they do; the second's times and ratios are printed beside them.
 The maps are the families of bench/families.py (--held-out: its held-out maps, made from other seeds and
 sizes, which no tuning has looked at). First every program runs once on every map and the number
-of moves of the three must agree (the script stops with status 2 where they do not); then the programs
-take turns, map by map and round by round, the order of the three turning with the round, so that a drift
-of the shared machine falls on all three alike. Each figure is the median over the rounds. Each process is
+of moves of all four runs must agree (the script stops with status 2 where they do not); then the programs
+take turns, map by map and round by round, the order of the four runs turning with the round, so that a drift
+of the shared machine falls on all of them alike. Each figure is the median over the rounds. Each process is
 started by run_measured, a small static program that forks it, waits for it with wait4 and reports its wall
 time and its ru_maxrss (a child forked from this Python would count Python's own memory in its peak); the
 peak memory is the largest ru_maxrss over the rounds.
 
-Prints each map's three times and the ratios, the geometric means of the ratios per family and over all
+Prints each map's four times and the ratios, the geometric means of the ratios per family and over all
 maps, and each target with its figure as "holds" or "fails". Exit status: 0 when every target holds, 1
 when one fails, 2 when the programs disagree or one fails to run. --family keeps the 3 x 3 map, whose
 times are the start-up that the net times take off.
@@ -35,8 +38,11 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import families  # noqa: E402
 
 ROOT = families.ROOT
-PROGRAMS = ("trovanka", "bfs", "astar")
-NAMES = {"trovanka": "trovanka-cesta", "bfs": "peer_bfs", "astar": "peer_astar"}
+# trovanka-cesta answers on standard output as the peers do ("trovanka"), and also writes its route file
+# ("file"), whose durable write (two flushes to the disk) the peers do not make.
+PROGRAMS = ("trovanka", "file", "bfs", "astar")
+NAMES = {"trovanka": "trovanka-cesta", "file": "trovanka-cesta (route file)", "bfs": "peer_bfs",
+         "astar": "peer_astar"}
 TINY = "tiny"
 
 # The targets.
@@ -80,6 +86,7 @@ class Runner:
     def __init__(self, build, workdir):
         self.paths = {
             "trovanka": os.path.join(build, "src", "cli", "trovanka-cesta"),
+            "file": os.path.join(build, "src", "cli", "trovanka-cesta"),
             "bfs": os.path.join(build, "bench", "peers", "peer_bfs"),
             "astar": os.path.join(build, "bench", "peers", "peer_astar"),
         }
@@ -92,8 +99,8 @@ class Runner:
         self.err = os.path.join(workdir, "stderr.txt")
 
     def run(self, program, map_path):
-        args = [self.paths[program], map_path] + ([self.route] if program == "trovanka" else [])
-        if program == "trovanka" and os.path.lexists(self.route):
+        args = [self.paths[program], map_path] + ([self.route] if program == "file" else [])
+        if program == "file" and os.path.lexists(self.route):
             os.unlink(self.route)
         done = subprocess.run([self.launcher, self.out, self.err] + args, capture_output=True, text=True)
         fields = done.stdout.split()
@@ -111,15 +118,18 @@ class Runner:
             out = f.read()
         with open(self.err, encoding="utf-8", errors="replace") as f:
             err = f.read()
-        if program == "trovanka":
+        if program in ("trovanka", "file"):
             if code == 1:
                 return None
             found = re.search(r"počet tahů: (\d+)\.", err)
             if code != 0 or not found:
                 fail(f"{NAMES[program]} {map_path}: exit status {code}: {err.strip()}")
             moves = int(found.group(1))
-            with open(self.route, encoding="ascii") as f:
-                lines = f.read().splitlines()
+            if program == "trovanka":
+                lines = out.splitlines()
+            else:
+                with open(self.route, encoding="ascii") as f:
+                    lines = f.read().splitlines()
             if len(lines) != moves + 1:
                 fail(f"{NAMES[program]} {map_path}: says {moves} moves, its route has {len(lines) - 1}")
             return moves
@@ -178,7 +188,7 @@ def main():
 
 
 def measure(runner, maps, rounds):
-    print(f"{len(maps)} maps; the answers first, then {rounds} rounds of the three programs by turns", flush=True)
+    print(f"{len(maps)} maps; the answers first, then {rounds} rounds of the four runs by turns", flush=True)
     results = []
     for family, path in maps:
         answers = {program: runner.answer(program, path) for program in PROGRAMS}
@@ -187,10 +197,10 @@ def measure(runner, maps, rounds):
                  ", ".join(f"{NAMES[p]} {moves_text(m)}" for p, m in answers.items()))
         results.append({"family": family, "path": path, "size": map_size(path), "moves": answers["trovanka"],
                         "ms": {p: [] for p in PROGRAMS}, "mb": {p: [] for p in PROGRAMS}})
-    print("The three agree on every map.", flush=True)
+    print("They agree on every map.", flush=True)
     started = time.perf_counter()
     for r in range(rounds):
-        order = PROGRAMS[r % 3:] + PROGRAMS[:r % 3]
+        order = PROGRAMS[r % len(PROGRAMS):] + PROGRAMS[:r % len(PROGRAMS)]
         for result in results:
             for program in order:
                 ms, mb, _ = runner.run(program, result["path"])
@@ -200,15 +210,17 @@ def measure(runner, maps, rounds):
     for result in results:
         result["median"] = {p: statistics.median(result["ms"][p]) for p in PROGRAMS}
         result["peak"] = {p: max(result["mb"][p]) for p in PROGRAMS}
+        result["peak"]["trovanka"] = max(result["peak"]["trovanka"], result["peak"]["file"])
     return results
 
 
 def report(results, rounds):
     print()
-    print(f"Whole processes, median of {rounds} rounds, ms; the ratios are each peer's time over "
-          "trovanka-cesta's; peak memory in MB")
-    header = (f"{'family':<11} {'map':<34} {'size':>7} {'moves':>5} {'trovanka':>9} {'bfs':>9} {'astar':>9} "
-              f"{'bfs/tr':>7} {'astar/tr':>8} {'MB tr':>6} {'MB bfs':>7} {'MB a*':>7}")
+    print(f"Whole processes, median of {rounds} rounds, ms; trovanka: the route on standard output, as the "
+          "peers answer; file: the route written to its file; the ratios are each peer's time over "
+          "trovanka-cesta's (standard output); peak memory in MB")
+    header = (f"{'family':<11} {'map':<34} {'size':>7} {'moves':>5} {'trovanka':>9} {'file':>7} {'bfs':>9} "
+              f"{'astar':>9} {'bfs/tr':>7} {'astar/tr':>8} {'MB tr':>6} {'MB bfs':>7} {'MB a*':>7}")
     print(header)
     print("-" * len(header))
     for r in results:
@@ -218,7 +230,7 @@ def report(results, rounds):
         w, h = r["size"]
         name = os.path.splitext(os.path.basename(r["path"]))[0]
         print(f"{r['family']:<11} {name:<34} {f'{w}x{h}':>7} {moves_text(r['moves']):>5} {m['trovanka']:>9.2f} "
-              f"{m['bfs']:>9.2f} {m['astar']:>9.2f} {r['vs_bfs']:>7.2f} {r['vs_astar']:>8.2f} "
+              f"{m['file']:>7.2f} {m['bfs']:>9.2f} {m['astar']:>9.2f} {r['vs_bfs']:>7.2f} {r['vs_astar']:>8.2f} "
               f"{p['trovanka']:>6.1f} {p['bfs']:>7.1f} {p['astar']:>7.1f}")
 
     print()
@@ -232,6 +244,11 @@ def report(results, rounds):
     overall_bfs = geomean([r["vs_bfs"] for r in results])
     overall_astar = geomean([r["vs_astar"] for r in results])
     print(f"  {'all':<11} {len(results):>3} maps   bfs {overall_bfs:8.2f}x   astar {overall_astar:8.2f}x")
+    file_bfs = geomean([r["median"]["bfs"] / r["median"]["file"] for r in results])
+    file_astar = geomean([r["median"]["astar"] / r["median"]["file"] for r in results])
+    extra = statistics.median([r["median"]["file"] - r["median"]["trovanka"] for r in results])
+    print(f"  with the route file: bfs {file_bfs:.2f}x, astar {file_astar:.2f}x; the route file adds "
+          f"{extra:.2f} ms to a run (median over the maps)")
 
     print()
     print("Targets")
@@ -243,6 +260,8 @@ def report(results, rounds):
 
     tiny = next((r for r in results if r["family"] == TINY), None)
     if tiny:
+        print(f"  (the 3 x 3 map with the route file: {tiny['median']['file']:.2f} ms, "
+              f"{tiny['median']['file'] / tiny['median']['bfs']:.2f}x the plain BFS program's)")
         ratio = tiny["median"]["trovanka"] / tiny["median"]["bfs"]
         verdict(ratio <= TINY_RATIO,
                 f"3 x 3 map in {tiny['median']['trovanka']:.2f} ms, {ratio:.2f}x the plain BFS program's "
@@ -273,7 +292,7 @@ def report(results, rounds):
         print("  medium, net of start-up (each program's median on the 3 x 3 map taken off), ms:")
         nets = []
         for r in medium:
-            net = {p: max(NET_FLOOR_MS, r["median"][p] - tiny["median"][p]) for p in PROGRAMS}
+            net = {p: max(NET_FLOOR_MS, r["median"][p] - tiny["median"][p]) for p in ("trovanka", "bfs", "astar")}
             nets.append(net["astar"] / net["trovanka"])
             print(f"         {os.path.basename(r['path']):<34} trovanka {net['trovanka']:8.2f}  astar {net['astar']:8.2f}"
                   f"  {nets[-1]:6.2f}x")

@@ -2,6 +2,8 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>  // defines __GLIBC__ with the C library's headers
@@ -28,6 +30,11 @@ constexpr std::size_t kPage = 4096;
 std::atomic<bool> gKeepPages{false};
 std::mutex gKeptMutex;
 Pages gKept;  // under gKeptMutex; no data where none are kept
+// The blocks handed back, under gKeptMutex, the latest last: as many as the tables of a search's bounds. A
+// fixed array, so that handing a block back needs no memory.
+constexpr std::size_t kKeptBlocks = 8;
+std::array<Pages, kKeptBlocks> gKeptBlocks;
+std::size_t gKeptBlockCount = 0;
 
 std::size_t wholePages(std::size_t bytes) {
     return (bytes + kPage - 1) / kPage * kPage;
@@ -73,6 +80,8 @@ void releaseFreedMemory() {
     const std::lock_guard<std::mutex> lock(gKeptMutex);
     unmap(gKept);
     gKept = {};
+    for (std::size_t i = 0; i < gKeptBlockCount; ++i) unmap(gKeptBlocks[i]);
+    gKeptBlockCount = 0;
 }
 
 Pages takePages(std::size_t bytes) {
@@ -105,6 +114,51 @@ void handBackPages(const Pages& pages) {
         gKept = pages;
     }
     unmap(before);
+}
+
+Pages takeBlock(std::size_t bytes) {
+    const std::size_t length = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    {
+        const std::lock_guard<std::mutex> lock(gKeptMutex);
+        // The smallest that is large enough, so that a large one is kept for a large need.
+        std::size_t best = gKeptBlockCount;
+        for (std::size_t i = 0; i < gKeptBlockCount; ++i) {
+            if (gKeptBlocks[i].bytes >= length &&
+                (best == gKeptBlockCount || gKeptBlocks[i].bytes < gKeptBlocks[best].bytes))
+                best = i;
+        }
+        if (best != gKeptBlockCount) {
+            Pages pages = gKeptBlocks[best];
+            std::copy(gKeptBlocks.begin() + std::ptrdiff_t(best) + 1,
+                      gKeptBlocks.begin() + std::ptrdiff_t(gKeptBlockCount),
+                      gKeptBlocks.begin() + std::ptrdiff_t(best));
+            --gKeptBlockCount;
+            pages.dirty = pages.bytes;
+            return pages;
+        }
+    }
+    Pages pages = mapPages(length);
+    useHugePages(pages);
+    return pages;
+}
+
+void handBackBlock(const Pages& pages) {
+    if (!pages.data) return;
+    if (!gKeepPages.load()) {
+        unmap(pages);
+        return;
+    }
+    Pages oldest;
+    {
+        const std::lock_guard<std::mutex> lock(gKeptMutex);
+        if (gKeptBlockCount == kKeptBlocks) {
+            oldest = gKeptBlocks[0];
+            std::copy(gKeptBlocks.begin() + 1, gKeptBlocks.end(), gKeptBlocks.begin());
+            --gKeptBlockCount;
+        }
+        gKeptBlocks[gKeptBlockCount++] = pages;
+    }
+    unmap(oldest);
 }
 
 bool useHugePages(Pages& pages) {

@@ -44,4 +44,13 @@ void handBackPages(const Pages& pages);
 // until now and do from now on.
 bool useHugePages(Pages& pages);
 
+// Pages for a block of at least `bytes` bytes, whole huge pages of it: one handed back with handBackBlock()
+// where one is large enough, its pages faulted in already and all of it dirty, else fresh ones, all zero,
+// faulting in 2 MB at a time where the system allows. Throws std::bad_alloc.
+Pages takeBlock(std::size_t bytes);
+
+// Gives back pages that takeBlock() gave: kept for the next takeBlock() where keepFreedMemory() is in force
+// (a few at a time, the oldest unmapped), else unmapped.
+void handBackBlock(const Pages& pages);
+
 }  // namespace trovanka

@@ -60,11 +60,6 @@ struct alignas(64) LevelPart {
     Meeting meeting{};
 };
 
-// A level of fewer lines than this is expanded without asking memory ahead for the lines its moves land on:
-// they are few enough to stay in the cache from level to level, and working out where each lies would cost
-// more than a miss saves (a line of a short level moves few rows, so its moves are cheap).
-inline constexpr std::size_t kPrefetchFromLines = 2048;
-
 // What a level's expansion came to: whether the sides met (and where), and the states its moves dropped
 // that a larger limit would keep, up to the meeting where they met.
 struct LevelOutcome {

@@ -105,6 +105,10 @@ inline constexpr std::size_t kDefaultFromLines = 2048;
 // How many lines ahead of the one being expanded the lines its moves land on are asked for from memory;
 // where those lie, twice as far ahead: far enough for memory to answer, near enough to stay in the cache.
 inline constexpr std::size_t kPrefetchAhead = 4;
+// A level of fewer lines than this is expanded without asking memory ahead for the lines its moves land on:
+// they are few enough to stay in the cache from level to level, and working out where each lies would cost
+// more than a miss saves (a line of a short level moves few rows, so its moves are cheap).
+inline constexpr std::size_t kPrefetchFromLines = 2048;
 
 // How the split bound tells a leg of the track from a turn (see splitCells()): a cell is on a leg along one
 // axis where its run of open cells along it is at least kLegRunFactor times its run along the other, and

@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "runtime/FreedMemory.h"
 #include "runtime/ZeroedVector.h"
 #include "support/ProcessStatus.h"
 
@@ -64,6 +65,25 @@ TEST(ZeroedVector, KeepsTheValuesItIsMadeWith) {
     EXPECT_EQ(v.front(), 255);
     EXPECT_EQ(v[1 << 20], 255);
     EXPECT_EQ(v.back(), 255);
+}
+
+// A program that searches again takes the blocks of the last search again, as the last search left them.
+TEST(ZeroedVector, ReadsAsZerosOnABlockUsedBefore) {
+    keepFreedMemory();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        { ZeroedVector<std::uint64_t> used(700000, ~std::uint64_t(0)); }
+        // Smaller than the block kept, and made with a value: past it the block must still read as zero.
+        ZeroedVector<std::uint8_t> written(3 << 20, 7);
+        EXPECT_EQ(written.back(), 7);
+        written.resize(5 << 20);
+        for (std::size_t i = 3 << 20; i < written.size(); i += 4093)
+            ASSERT_EQ(written[i], 0) << "value " << i;
+        EXPECT_EQ(written.back(), 0);
+        ZeroedVector<std::uint64_t> zeros(600000);
+        EXPECT_TRUE(allZero(zeros));
+    }
+    releaseFreedMemory();
 }
 
 TEST(ZeroedVector, GivesBackTheLargeBlocksItMapped) {

@@ -41,8 +41,10 @@ class AxisLimit {
             if (boundX < kUnreachable) dropped.note(rows & rows_.finite(at.velocity));
             return false;
         }
-        dropped.note(without(rows, rows_.withinLimit(at.velocity)) & rows_.finite(at.velocity));
-        rows = rows & rows_.withinLimit(at.velocity);
+        const RowSet<W>& within = rows_.withinLimit(at.velocity);
+        const RowSet<W> over = without(rows, within);
+        if (!isEmpty(over)) dropped.note(over & rows_.finite(at.velocity));
+        rows = rows & within;
         return !isEmpty(rows);
     }
 
