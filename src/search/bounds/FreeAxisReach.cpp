@@ -56,6 +56,7 @@ std::vector<std::uint64_t> arrivalsFromRest(const CellBits& cells, WallBound::Ex
     };
     for (std::size_t x = 0; x < columns; ++x) arrive(slot(0, x), &cells.open[x * W]);
     std::vector<std::uint64_t> near(columns * W);
+    const detail::SpreadSteps spread(freeSpeed);
     while (!nextLevel.empty()) {
         level.swap(nextLevel);
         nextLevel.clear();
@@ -74,7 +75,7 @@ std::vector<std::uint64_t> arrivalsFromRest(const CellBits& cells, WallBound::Ex
                     const std::size_t x = level[j] % columns;
                     std::uint64_t rows[W];
                     std::copy_n(&fresh[level[j] * W], W, rows);
-                    spreadRows<W>(rows, freeSpeed);
+                    spreadRows<W>(rows, spread);
                     for (int v2 = std::max(v - 1, -speed); v2 <= std::min(v + 1, speed); ++v2) {
                         const std::ptrdiff_t x2 = std::ptrdiff_t(x) + v2;
                         if (x2 >= 0 && x2 < std::ptrdiff_t(columns)) arrive(slot(v2, std::size_t(x2)), rows);

@@ -14,18 +14,18 @@
 
 namespace trovanka::detail {
 
-// Every row within `reach` rows of a row of `rows`. First towards higher rows, then towards lower ones: each
+// Every row within `steps` rows of a row of `rows`. First towards higher rows, then towards lower ones: each
 // pass then needs only rows that exist, so that rows lost at the ends of the words cost no result.
 template <int W>
-[[gnu::always_inline]] inline void spreadRows(std::uint64_t* rows, int reach) {
+[[gnu::always_inline]] inline void spreadRows(std::uint64_t* rows, const SpreadSteps& steps) {
     std::uint64_t moved[W];
-    for (const int direction : {1, -1}) {
-        for (int done = 0; done < reach;) {
-            const int step = std::min(done + 1, reach - done);
-            shiftRows<W>(rows, direction * step, moved);
-            for (int i = 0; i < W; ++i) rows[i] |= moved[i];
-            done += step;
-        }
+    for (int i = 0; i < steps.count; ++i) {
+        shiftRows<W>(rows, steps.steps[i], moved);
+        for (int k = 0; k < W; ++k) rows[k] |= moved[k];
+    }
+    for (int i = 0; i < steps.count; ++i) {
+        shiftRows<W>(rows, -steps.steps[i], moved);
+        for (int k = 0; k < W; ++k) rows[k] |= moved[k];
     }
 }
 

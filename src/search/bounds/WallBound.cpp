@@ -27,6 +27,7 @@ WallBound::WallBound(const CellBits& cells, ExactAxis axis, int exactSpeed, int 
     : axis_(axis),
       exactSpeed_(exactSpeed),
       freeSpeed_(freeSpeed),
+      spread_(freeSpeed),
       layout_{axis == ExactAxis::Rows, 2 * exactSpeed + 1, int(cells.width), int(cells.words)} {
     // Exact along the rows is exact along the columns of the map with its columns and rows swapped: the
     // moves along the free axis then stay within a column's words, where a shift moves all rows at once.
@@ -322,7 +323,7 @@ void WallBound::predecessorsByColumns(std::size_t changed, const Words& source) 
     std::copy_n(&source[changed * W], W, rows);
     const std::size_t landing = changed % std::size_t(layout_.columns);
     if (free_.reach.empty() || free_.fullReach[landing]) {
-        spreadRows<W>(rows, freeSpeed_);
+        spreadRows<W>(rows, spread_);
     } else {
         // Each row as far as the reach of its cell allows: the rows that come from d rows away or more, for
         // each d while there are any.

@@ -16,6 +16,7 @@
 // to a relaxed route of as many moves, and the relaxed minimum is at most the real one.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -25,6 +26,21 @@
 #include "search/bounds/FreeAxisReach.h"
 
 namespace trovanka {
+
+namespace detail {
+
+// The shifts that spread a row over `reach` rows one way: each step at most one more than the rows covered
+// so far (1, 2, 4, ... and what is left), so that the rows covered stay one run with no gap.
+struct SpreadSteps {
+    explicit SpreadSteps(int reach) {
+        for (int done = 0; done < reach; done += steps[count++])
+            steps[count] = std::min(done + 1, reach - done);
+    }
+    int count = 0;
+    int steps[8] = {};  // reach < 128 takes at most 7
+};
+
+}  // namespace detail
 
 class WallBound {
   public:
@@ -171,6 +187,7 @@ class WallBound {
     ExactAxis axis_;
     int exactSpeed_;
     int freeSpeed_;
+    detail::SpreadSteps spread_;  // the shifts of a spread over freeSpeed_ rows
     Layout layout_;
     // Per slot: the rows a state may stand on, neither "X" nor a goal, with a velocity a car can hold there.
     std::vector<std::uint64_t> open_;
