@@ -110,6 +110,11 @@ inline constexpr std::size_t kPrefetchAhead = 4;
 // more than a miss saves (a line of a short level moves few rows, so its moves are cheap).
 inline constexpr std::size_t kPrefetchFromLines = 2048;
 
+// The two bounds of a pair (the wall bounds, their reaches, the split bound's parts) are made at once, one
+// on a thread of its own, on maps of this many cells or more; on a smaller map making both takes less than
+// starting a thread.
+inline constexpr std::size_t kBoundsApartFromCells = 4096;
+
 // How the split bound tells a leg of the track from a turn (see splitCells()): a cell is on a leg along one
 // axis where its run of open cells along it is at least kLegRunFactor times its run along the other, and
 // at least a kLegSideDivisor-th of the map's longer side, kLeastLeg cells at least; shorter runs are the

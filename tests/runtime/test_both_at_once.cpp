@@ -23,6 +23,26 @@ TEST(BothAtOnce, RunsTheFirstOnAThreadOfItsOwnAndTheSecondOnTheCaller) {
     EXPECT_EQ(secondOn, std::this_thread::get_id());
 }
 
+// Work too short for a thread of its own runs on the caller, the first before the second.
+TEST(BothAtOnce, NotApartRunsBothOnTheCallerInOrder) {
+    std::thread::id firstOn;
+    std::thread::id secondOn;
+    std::string order;
+    bothAtOnce(
+        [&] {
+            firstOn = std::this_thread::get_id();
+            order += "first ";
+        },
+        [&] {
+            secondOn = std::this_thread::get_id();
+            order += "second";
+        },
+        false);
+    EXPECT_EQ(firstOn, std::this_thread::get_id());
+    EXPECT_EQ(secondOn, std::this_thread::get_id());
+    EXPECT_EQ(order, "first second");
+}
+
 // Which of the two throws, what comes out, and that the other one still ran to its end.
 struct Failure {
     const char* name;

@@ -90,7 +90,8 @@ SplitBound::SplitBound(const CellBits& cells, const CellSplit& split, int column
             byColumns_ = WallBound(cells, WallBound::ExactAxis::Columns, columnSpeed, rowSpeed,
                                    &split.columns, alongRows)
                              .saturatedMoves();
-        });
+        },
+        cells.width * cells.height >= detail::kBoundsApartFromCells);
 }
 
 std::uint32_t SplitBound::fromRest(int column, int row) const {

@@ -20,6 +20,7 @@
 #include "search/CellBits.h"
 #include "search/RouteSearch.h"
 #include "search/RowSet.h"
+#include "search/Tuning.h"
 #include "search/bounds/Bound.h"
 #include "search/bounds/WallBound.h"
 
@@ -84,7 +85,8 @@ class WallLimit {
             [&] {
                 columns_.emplace(cells_, WallBound::ExactAxis::Columns, columnSpeed_, rowSpeed_);
                 startWithMasksIfKept(*columns_, byColumns, byRows);
-            });
+            },
+            apart());
         startByRows_ = byRows.load();
         startByColumns_ = byColumns.load();
         return std::max(startByColumns_, startByRows_);
@@ -102,7 +104,7 @@ class WallLimit {
         wantedAtOnce(
             alongRows && !reachAlongRows_, [&] { reachAlongRows_ = reachAlongExactAxis(*rows_, cells_); },
             alongColumns && !reachAlongColumns_,
-            [&] { reachAlongColumns_ = reachAlongExactAxis(*columns_, cells_); });
+            [&] { reachAlongColumns_ = reachAlongExactAxis(*columns_, cells_); }, apart());
     }
 
     // Makes the bounds again with the reach along their free axis that the other bound's states allow, in
@@ -126,7 +128,8 @@ class WallLimit {
                 columns_.emplace(cells_, WallBound::ExactAxis::Columns, columnSpeed_, rowSpeed_, nullptr,
                                  &*reachAlongRows_);
                 startByColumns_ = fromStartWithMasks(*columns_);
-            });
+            },
+            apart());
         return std::max(startByColumns_, startByRows_);
     }
 
@@ -139,6 +142,9 @@ class WallLimit {
     const FreeAxisReach* reachAlongRows() const { return reachAlongRows_ ? &*reachAlongRows_ : nullptr; }
 
   private:
+    // Whether the two bounds of a pair are made at once, one on a thread of its own (kBoundsApartFromCells).
+    bool apart() const { return cells_.width * cells_.height >= kBoundsApartFromCells; }
+
     std::uint32_t fromStart(WallBound& bound) const { return bound.fromRest(start_.x, start_.y); }
     // The start's bound, with the masks made up to it (see make()).
     std::uint32_t fromStartWithMasks(WallBound& bound) const {
