@@ -234,6 +234,15 @@ class LevelSpread {
         }
     }
 
+    // Gives `values` room for `count`: twice what it had where that is more. Levels are resized to the
+    // exact count they get, which grows a little level by level, and each growth takes fresh memory that the
+    // threads writing it fault in page by page at once, contending for the process's page tables; doubling
+    // makes such growths few.
+    template <class Vector>
+    static void makeRoom(Vector& values, std::size_t count) {
+        if (values.capacity() < count) values.reserve(std::max(count, 2 * values.capacity()));
+    }
+
     // Empties `part` for a level of `lines` lines; on the part's own thread, which then has its memory at
     // hand.
     static void startPart(LevelPart<W>& part, std::size_t lines) {
@@ -275,6 +284,8 @@ class LevelSpread {
         for (unsigned t = 0; t < count; ++t) shareMarks_[t + 1] += shareMarks_[t];
         // Each place is written below: the lines of the level before need no copying, nor the new ones
         // clearing (see UnclearedAllocator).
+        makeRoom(collecting_.lines, shareMarks_[count]);
+        makeRoom(collecting_.columns, shareMarks_[count]);
         collecting_.lines.clear();
         collecting_.lines.resize(shareMarks_[count]);
         collecting_.columns.resize(shareMarks_[count]);
@@ -334,7 +345,7 @@ class LevelSpread {
     // within a column of its columns; backward, those coming from its columns.
     void findSources(LevelPart<W>& part, const Level<W>& level, bool forward) const {
         part.sources.clear();
-        const std::vector<std::uint16_t>& columns = level.columns;
+        const UnclearedVector<std::uint16_t>& columns = level.columns;
         const int reach = forward ? 1 : 0;
         for (std::size_t i = 0; i < level.lines.size(); ++i) {
             const int landing = columns.empty() ? landingColumn(level.lines[i], forward) : int(columns[i]);

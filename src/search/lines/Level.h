@@ -21,9 +21,13 @@ struct LevelLine {
     RowSet<W> rows;
 };
 
-// The lines of a level, resized without clearing (see UnclearedAllocator).
+// Plain records resized without clearing (see UnclearedAllocator).
+template <class T>
+using UnclearedVector = std::vector<T, UnclearedAllocator<T>>;
+
+// The lines of a level.
 template <std::size_t W>
-using LevelLines = std::vector<LevelLine<W>, UnclearedAllocator<LevelLine<W>>>;
+using LevelLines = UnclearedVector<LevelLine<W>>;
 
 // The lines of one level of a side, and how many states they hold.
 template <std::size_t W>
@@ -35,7 +39,7 @@ struct Level {
     // level is expanded only the way of its side). Empty otherwise.
     std::vector<std::uint32_t> landings;
     // Where threads gathered it: per line, that column, clamped to the map's columns. Empty otherwise.
-    std::vector<std::uint16_t> columns;
+    UnclearedVector<std::uint16_t> columns;
 
     // No record of where its moves land, as a level gathered on one thread has none.
     void clearLandings() {
