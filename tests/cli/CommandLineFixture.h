@@ -116,3 +116,17 @@ inline std::string inFolder(std::string text, const fs::path& folder) {
 }
 
 }  // namespace trovanka::test
+
+namespace trovanka {
+
+// The command line's tests name the fixture and its helpers without their namespace.
+namespace fs = std::filesystem;
+using test::CommandLine;
+using test::contentOf;
+using test::dataContents;
+using test::inFolder;
+using test::kData;
+using test::kSmallMapRoute;
+using test::RunResult;
+
+}  // namespace trovanka

@@ -1,40 +1,13 @@
 // The trovanka-cesta command line, run as a program: its routes, outputs, arguments and exit statuses.
-#include <fcntl.h>
-#include <gtest/gtest.h>
-#include <png.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <set>
-#include <sstream>
-#include <string>
-#include <vector>
-
-#include "route/FindRoute.h"
-#include "support/TestFiles.h"
-
-extern char** environ;
 
 #include "CommandLineFixture.h"
+#include "route/FindRoute.h"
 
 namespace trovanka {
 namespace {
-
-namespace fs = std::filesystem;
-using test::CommandLine;
-using test::contentOf;
-using test::dataContents;
-using test::inFolder;
-using test::kData;
-using test::kSmallMapRoute;
-using test::RunResult;
 
 struct RunCase {
     const char* name;

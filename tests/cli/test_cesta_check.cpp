@@ -1,40 +1,11 @@
 // trovanka-cesta --check, run as a program: a route read back and checked, and the files it cannot read.
-#include <fcntl.h>
-#include <gtest/gtest.h>
-#include <png.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
-#include <set>
-#include <sstream>
-#include <string>
-#include <vector>
-
-#include "route/FindRoute.h"
-#include "support/TestFiles.h"
-
-extern char** environ;
 
 #include "CommandLineFixture.h"
 
 namespace trovanka {
 namespace {
-
-namespace fs = std::filesystem;
-using test::CommandLine;
-using test::contentOf;
-using test::dataContents;
-using test::inFolder;
-using test::kData;
-using test::kSmallMapRoute;
-using test::RunResult;
 
 // --check on a small track of 5 x 3 cells: the start at (1, 1), the goal at (5, 3), a wall at (2, 2). Its
 // shortest route has 3 moves: (1, 1), (2, 1), (4, 2), (5, 3).

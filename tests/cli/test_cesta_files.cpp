@@ -1,40 +1,17 @@
 // trovanka-cesta, run as a program, and the files it writes over or into: routes kept, pipes, the picture.
-#include <fcntl.h>
-#include <gtest/gtest.h>
 #include <png.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <set>
-#include <sstream>
-#include <string>
-#include <vector>
-
-#include "route/FindRoute.h"
-#include "support/TestFiles.h"
-
-extern char** environ;
 
 #include "CommandLineFixture.h"
+#include "route/FindRoute.h"
 
 namespace trovanka {
 namespace {
-
-namespace fs = std::filesystem;
-using test::CommandLine;
-using test::contentOf;
-using test::dataContents;
-using test::inFolder;
-using test::kData;
-using test::kSmallMapRoute;
-using test::RunResult;
 
 // A route is written over an existing file only when nothing is lost: the file is empty or holds a route,
 // or --force says to replace it.
