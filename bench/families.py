@@ -258,53 +258,59 @@ def serpentine(side, lane, wall, gap):
     return g
 
 
-def generated():
-    """(family, name, grid, line end) of every generated map, in order."""
-    crlf, lf = b"\r\n", b"\n"
-    maps = [("tiny", "3x3", tiny(), crlf)]
-    maps.append(("small", "ring-20x10", ring(20, 10, 3), crlf))
-    maps.append(("small", "ring-40x20", ring(40, 20, 4), lf))
-    small = [(30, 15, 3, 0.03), (40, 20, 4, 0.05), (40, 30, 5, 0.02), (60, 30, 4, 0.06),
-             (60, 40, 6, 0.04), (80, 50, 5, 0.08), (90, 60, 7, 0.03), (100, 60, 8, 0.05), (120, 80, 6, 0.06),
-             (120, 80, 8, 0.02), (110, 70, 3, 0.04)]
-    for i, (w, h, corridor, obstacles) in enumerate(small):
-        maps.append(("small", f"circuit-{w}x{h}-{chr(ord('a') + i)}", circuit(w, h, corridor, obstacles, 100 + i),
-                     lf if i % 4 == 3 else crlf))
-    maps.append(("medium", "round-a-block-80x80", round_a_block(80, 8, 12), crlf))
-    medium = [(80, 80, 3, 8), (100, 100, 4, 7), (120, 120, 4, 9), (140, 140, 5, 10), (160, 160, 5, 10),
-              (160, 160, 7, 6), (120, 160, 6, 6)]
-    for i, (w, h, legs, corridor) in enumerate(medium):
-        maps.append(("medium", f"winding-{w}x{h}-{legs}-legs", winding(w, h, legs, corridor, 200 + i),
-                     lf if i % 3 == 2 else crlf))
-    maps.append(("serpentine", "serpentine-160x160-lanes-6", serpentine(160, 6, 6, 6), crlf))
-    maps.append(("serpentine", "serpentine-255x255-lanes-3", serpentine(255, 3, 5, 5), crlf))
-    maps.append(("serpentine", "serpentine-255x255-lanes-1", serpentine(255, 1, 3, 3), crlf))
-    return maps
+# The two sets of generated maps, as the parameters of the builders above: rings (width, height, corridor,
+# line end), circuits (width, height, corridor, share of obstacles) with their first seed, blocks round a ring
+# (side, corridor, wall, line end), winding tracks (width, height, legs, corridor) with their first seed,
+# serpentines (side, lane, wall, gap, line end). A circuit or winding track numbered i has LF line ends where
+# i % modulus == remainder, CR LF elsewhere.
+CRLF, LF = b"\r\n", b"\n"
+SETS = {
+    "generated": {
+        "rings": [(20, 10, 3, CRLF), (40, 20, 4, LF)],
+        "circuits": [(30, 15, 3, 0.03), (40, 20, 4, 0.05), (40, 30, 5, 0.02), (60, 30, 4, 0.06),
+                     (60, 40, 6, 0.04), (80, 50, 5, 0.08), (90, 60, 7, 0.03), (100, 60, 8, 0.05),
+                     (120, 80, 6, 0.06), (120, 80, 8, 0.02), (110, 70, 3, 0.04)],
+        "circuit_seed": 100, "circuit_lf": (4, 3),
+        "blocks": [(80, 8, 12, CRLF)],
+        "windings": [(80, 80, 3, 8), (100, 100, 4, 7), (120, 120, 4, 9), (140, 140, 5, 10), (160, 160, 5, 10),
+                     (160, 160, 7, 6), (120, 160, 6, 6)],
+        "winding_seed": 200, "winding_lf": (3, 2),
+        "serpentines": [(160, 6, 6, 6, CRLF), (255, 3, 5, 5, CRLF), (255, 1, 3, 3, CRLF)],
+    },
+    # The same families from other seeds, sizes, corridors and lanes.
+    "held-out": {
+        "rings": [(30, 12, 3, LF), (70, 40, 6, CRLF)],
+        "circuits": [(25, 12, 3, 0.02), (35, 25, 4, 0.04), (50, 25, 5, 0.05), (70, 35, 4, 0.03),
+                     (70, 50, 6, 0.06), (85, 55, 5, 0.04), (95, 65, 7, 0.05), (105, 75, 4, 0.03),
+                     (115, 80, 6, 0.04), (120, 70, 8, 0.05), (100, 80, 3, 0.02)],
+        "circuit_seed": 500, "circuit_lf": (3, 1),
+        "blocks": [(100, 10, 14, CRLF), (120, 6, 10, LF)],
+        "windings": [(90, 90, 3, 7), (110, 110, 4, 8), (130, 130, 5, 8), (150, 150, 4, 11), (150, 120, 6, 7),
+                     (160, 160, 6, 8)],
+        "winding_seed": 700, "winding_lf": (3, 0),
+        "serpentines": [(200, 4, 5, 4, CRLF), (255, 2, 4, 4, LF), (255, 5, 6, 5, CRLF)],
+    },
+}
 
 
-def held_out():
-    """(family, name, grid, line end) of the held-out maps: the families of generated() from other seeds,
-    sizes, corridors and lanes."""
-    crlf, lf = b"\r\n", b"\n"
-    maps = [("tiny", "3x3", tiny(), crlf)]
-    maps.append(("small", "ring-30x12", ring(30, 12, 3), lf))
-    maps.append(("small", "ring-70x40", ring(70, 40, 6), crlf))
-    small = [(25, 12, 3, 0.02), (35, 25, 4, 0.04), (50, 25, 5, 0.05), (70, 35, 4, 0.03),
-             (70, 50, 6, 0.06), (85, 55, 5, 0.04), (95, 65, 7, 0.05), (105, 75, 4, 0.03), (115, 80, 6, 0.04),
-             (120, 70, 8, 0.05), (100, 80, 3, 0.02)]
-    for i, (w, h, corridor, obstacles) in enumerate(small):
-        maps.append(("small", f"circuit-{w}x{h}-{chr(ord('a') + i)}", circuit(w, h, corridor, obstacles, 500 + i),
-                     lf if i % 3 == 1 else crlf))
-    maps.append(("medium", "round-a-block-100x100", round_a_block(100, 10, 14), crlf))
-    maps.append(("medium", "round-a-block-120x120", round_a_block(120, 6, 10), lf))
-    medium = [(90, 90, 3, 7), (110, 110, 4, 8), (130, 130, 5, 8), (150, 150, 4, 11), (150, 120, 6, 7),
-              (160, 160, 6, 8)]
-    for i, (w, h, legs, corridor) in enumerate(medium):
-        maps.append(("medium", f"winding-{w}x{h}-{legs}-legs", winding(w, h, legs, corridor, 700 + i),
-                     lf if i % 3 == 0 else crlf))
-    maps.append(("serpentine", "serpentine-200x200-lanes-4", serpentine(200, 4, 5, 4), crlf))
-    maps.append(("serpentine", "serpentine-255x255-lanes-2", serpentine(255, 2, 4, 4), lf))
-    maps.append(("serpentine", "serpentine-255x255-lanes-5", serpentine(255, 5, 6, 5), crlf))
+def maps_of(spec):
+    """(family, name, grid, line end) of every map of one set of SETS, in order."""
+    maps = [("tiny", "3x3", tiny(), CRLF)]
+    for w, h, corridor, line_end in spec["rings"]:
+        maps.append(("small", f"ring-{w}x{h}", ring(w, h, corridor), line_end))
+    modulus, remainder = spec["circuit_lf"]
+    for i, (w, h, corridor, obstacles) in enumerate(spec["circuits"]):
+        grid = circuit(w, h, corridor, obstacles, spec["circuit_seed"] + i)
+        maps.append(("small", f"circuit-{w}x{h}-{chr(ord('a') + i)}", grid, LF if i % modulus == remainder else CRLF))
+    for side, corridor, wall, line_end in spec["blocks"]:
+        maps.append(("medium", f"round-a-block-{side}x{side}", round_a_block(side, corridor, wall), line_end))
+    modulus, remainder = spec["winding_lf"]
+    for i, (w, h, legs, corridor) in enumerate(spec["windings"]):
+        grid = winding(w, h, legs, corridor, spec["winding_seed"] + i)
+        maps.append(("medium", f"winding-{w}x{h}-{legs}-legs", grid, LF if i % modulus == remainder else CRLF))
+    for side, lane, wall, gap, line_end in spec["serpentines"]:
+        maps.append(("serpentine", f"serpentine-{side}x{side}-lanes-{lane}", serpentine(side, lane, wall, gap),
+                     line_end))
     return maps
 
 
@@ -312,7 +318,7 @@ def write_all(folder, held=False):
     """Writes every generated map (held: every held-out map) into FOLDER/FAMILY/ and gives (family, path)
     of every map of every family, the bench255 maps (not held out) at their places in the repository."""
     out = []
-    for family, name, grid, line_end in (held_out() if held else generated()):
+    for family, name, grid, line_end in maps_of(SETS["held-out" if held else "generated"]):
         os.makedirs(os.path.join(folder, family), exist_ok=True)
         path = os.path.join(folder, family, name + ".txt")
         data = grid.text(line_end)
